@@ -1,0 +1,103 @@
+// The framework's audio processor: declares the buses and accepted layouts,
+// owns the parameter state with its undo manager, the preset, MIDI-mapping and
+// live-set models, the instance keys stored with the host state, and the meter
+// levels and flags that the editor reads and writes. Products derive from it.
+#pragma once
+
+#include "LiveModel.h"
+#include "MidiMappingModel.h"
+#include "PresetManagerModel.h"
+#include "PreseteableProcessor.h"
+#include "ZEKMidiMapping.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+
+class ZEKAudioProcessorBase : public juce::AudioProcessor,
+                              public juce::AudioProcessorValueTreeState::Listener,
+                              public juce::PreseteableProcessor,
+                              public juce::LiveModel::Listener
+{
+public:
+    /** One stereo input bus "Input" and one stereo output bus "Output". */
+    ZEKAudioProcessorBase();
+    explicit ZEKAudioProcessorBase (const juce::AudioProcessor::BusesProperties& buses);
+    ~ZEKAudioProcessorBase() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    // The framework's own hooks.
+
+    /** MIDI learn and dispatch of mapped events. */
+    virtual void handleMidiMappings (juce::MidiBuffer& midiMessages);
+    /** Called with the "additional_data" tree of the state copy before it is written. */
+    virtual void writeAdditionalState (juce::ValueTree& additionalData);
+    /** Restores the instance keys from a restored "additional_data" tree. */
+    virtual void applyAdditionalState (juce::ValueTree additionalData);
+    /** The editor's calibration overlay was cancelled. */
+    virtual void inputCalibrationCancelled() {}
+    /** Called with a parsed preset before it replaces the state. */
+    virtual void presetStateParsed (juce::ValueTree presetState);
+    /** Records the loaded preset in the state and the preset model. */
+    virtual void presetLoaded (const juce::String& path, juce::ValueTree additionalData);
+    /** A tempo box reported a tempo in beats per minute. */
+    virtual void tempoChanged (double bpm);
+    /** Stores the input mode. */
+    virtual void setInputMode (int mode);
+
+    //==============================================================================
+    /** Any parameter change marks the current preset as edited. */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    void loadPreset (const juce::File& presetFile, bool pathOnly) override;
+    std::unique_ptr<juce::XmlElement> createPresetXml() override;
+
+    void sceneSelected (int scene, int group) override;
+
+    /** Arms a MIDI learn with the given template (message thread). */
+    void startMidiLearn (juce::ZEKMidiMapping mapping);
+
+    /** The "additional_data" element of the parameter state, created on demand. */
+    juce::ValueTree getAdditionalDataTree();
+
+    //==============================================================================
+    juce::String currentPresetPath;
+    std::atomic<float> inputLevel { 0.0f };   // written once per block by the audio thread
+    std::atomic<float> outputLevel { 0.0f };
+    std::atomic<bool> editorVisible { false };
+    double sampleRate = 44100.0;
+    int blockSize = 1024;
+    std::atomic<bool> midiLearnActive { false }; // release when written, acquire when read
+    juce::ZEKMidiMapping learnMapping;
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+    std::unique_ptr<juce::PresetManagerModel> presetManager;
+    std::unique_ptr<juce::MidiMappingModel> midiMappingModel;
+    std::unique_ptr<juce::LiveModel> liveModel;
+    std::atomic<int> guiLastView { -1 };
+    std::atomic<int> inputMode { 1 };
+    bool liveSetsEnabled = false;
+    bool midiMappingsEnabled = false;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZEKAudioProcessorBase)
+};

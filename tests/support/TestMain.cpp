@@ -1,0 +1,32 @@
+// Test entry: runs every test with JUCE initialised on the main thread (the
+// message thread) and with the application-data folders pointed at a fresh
+// temporary folder, so no test reads or writes the user's own files.
+#include <gtest/gtest.h>
+
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+
+    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("zirna-test-", "", false);
+    root.createDirectory();
+    const auto data = root.getChildFile ("data");
+    const auto config = root.getChildFile ("config");
+    data.createDirectory();
+    config.createDirectory();
+    setenv ("XDG_DATA_HOME", data.getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+
+    root.deleteRecursively();
+    return result;
+}
