@@ -17,7 +17,10 @@ float waveshaperCubicSoftClip (float x) noexcept
     if (x < -1.0f)
         return -1.0f;
 
-    return (x - x * x * x / 3.0f) * 1.5f;
+    // Evaluated in double: in single precision (1 - 1/3) × 1.5 rounds to just
+    // below 1, and the curve must meet its limits exactly at the knee.
+    const double v = x;
+    return (float) ((v - v * v * v / 3.0) * 1.5);
 }
 
 const Waveshapers::Function Waveshapers::abs            { waveshaperAbs };
