@@ -1,5 +1,7 @@
 #include "framework/Biquad.h"
 
+#include <cmath>
+
 namespace juce
 {
 Biquad::Biquad()
@@ -18,6 +20,9 @@ void Biquad::prepare (double rate)
 
 float Biquad::processSample (float x)
 {
+    if (! std::isfinite (x))
+        x = 0.0f; // a broken input sample must not poison the filter state for good
+
     const float y = x * numerator[0] + state[1];
     state[1] = applyStateFunction (x * numerator[1] + state[2] - y * denominator[1]);
     state[2] = applyStateFunction (x * numerator[2] - y * denominator[2]);

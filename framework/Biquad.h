@@ -20,7 +20,7 @@ public:
     /** Clears the filter state and takes the sample rate in Hz. */
     virtual void prepare (double rate);
 
-    /** Filters one sample and returns the output. */
+    /** Filters one sample and returns the output; a sample that is not finite is taken as silence. */
     virtual float processSample (float x);
 
     /** Filters n samples in place. */
@@ -32,6 +32,7 @@ public:
     /** Replaces the state function (not on the audio thread: it may allocate). */
     void setStateFunction (StateFunction newFunction);
 
+    /** The coefficients in use. */
     float getB0() const noexcept { return numerator[0]; }
     float getB1() const noexcept { return numerator[1]; }
     float getB2() const noexcept { return numerator[2]; }

@@ -48,8 +48,12 @@ public:
     void setQ (float newQ) noexcept;
     void setGain (float linearGain) noexcept;
 
-    /** Chooses the response; takes effect at the next design. */
-    void setDesigner (Designer newDesigner) noexcept { designer = newDesigner; }
+    /** Chooses the response (a null designer is ignored); takes effect at the next design. */
+    void setDesigner (Designer newDesigner) noexcept
+    {
+        if (newDesigner != nullptr)
+            designer = newDesigner;
+    }
 
     /** Switches the band in or out of the signal path; the change is faded
         across the next processed block. */

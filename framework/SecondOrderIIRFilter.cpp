@@ -54,6 +54,9 @@ double SecondOrderIIRFilter::processSample (int channel, double x) noexcept
     if (channel < 0 || channel >= numChannels)
         return x;
 
+    if (! std::isfinite (x))
+        x = 0.0; // a broken input sample must not poison the state for good
+
     auto& s1 = z1[(size_t) channel];
     auto& s2 = z2[(size_t) channel];
     const double y = coefficients.b0 * x + s1;

@@ -32,7 +32,8 @@ public:
     /** Does nothing: the state is cleared by prepareToPlay. */
     virtual void reset();
 
-    /** Filters one sample of a channel; channels outside the prepared ones pass unchanged. */
+    /** Filters one sample of a channel; channels outside the prepared ones pass
+        unchanged, and a sample that is not finite is taken as silence. */
     double processSample (int channel, double x) noexcept;
 
     const Coefficients& getCoefficients() const noexcept { return coefficients; }

@@ -4,6 +4,7 @@
 #include "framework/Waveshapers.h"
 #include "support/AllocationCounter.h"
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -62,6 +63,18 @@ TEST (Biquad, StateFunctionShapesEveryNewState)
     // After the impulse the output is the first state, which the clip keeps inside -1..1.
     for (size_t i = 1; i < s.size(); ++i)
         ASSERT_LE (std::abs (s[i]), 1.0f);
+}
+
+TEST (Biquad, NonFiniteSamplesAreTakenAsSilence)
+{
+    juce::Biquad f, reference;
+    setResonant (f);
+    setResonant (reference);
+    std::vector<float> block { 1.0f, NAN, INFINITY, -INFINITY, 0.5f, 0.0f, 0.0f };
+    std::vector<float> clean { 1.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f };
+    f.processBlock (block.data(), (int) block.size());
+    reference.processBlock (clean.data(), (int) clean.size());
+    EXPECT_EQ (block, clean);
 }
 
 TEST (Biquad, PrepareClearsTheStateAndTakesTheRate)
