@@ -37,5 +37,6 @@ TEST (DspBlocks, ProcessingNeverAllocates)
         block[(size_t) i] = damping.processSample (svf->low, lfoOut[(size_t) i]);
     }
     line->clear();
+    line->prepare (48000.0f); // same size: cleared in place
     EXPECT_EQ (scope.count(), 0u);
 }

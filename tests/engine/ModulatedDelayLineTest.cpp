@@ -115,6 +115,8 @@ TEST (ModulatedDelayLine, PrepareKeepsOrResetsTheWritePosition)
     line.prepare (rate);        // same size: the position stays, the contents are cleared
     EXPECT_EQ (line.writeIndex, 7);
     EXPECT_EQ (line.lastOutput, 0.0f);
+    for (int i = 0; i < line.size; ++i)
+        EXPECT_EQ (line.buffer[(size_t) i], 0.0f);
 
     line.maxDelaySeconds = 2.0f / rate;
     line.prepare (rate);        // smaller: the position is brought inside the buffer
