@@ -80,7 +80,8 @@ const Expected expected[] = {
 
 TEST (ParameterSet, EveryRowAsTheHostSeesIt)
 {
-    VantrelZirnaAudioProcessor processor;
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& processor = *owner;
     const auto& params = processor.getParameters();
     ASSERT_EQ (params.size(), 55);
     ASSERT_EQ (std::size (expected), 55u);
@@ -109,7 +110,9 @@ TEST (ParameterSet, EveryRowAsTheHostSeesIt)
         EXPECT_EQ (range.interval, e.interval);
         EXPECT_EQ (range.skew, e.skew);
         EXPECT_FALSE (range.symmetricSkew);
-        EXPECT_EQ (range.convertFrom0to1 (p->getDefaultValue()), e.defaultValue);
+        // Defaults go through JUCE's normalised form, which may round in the last digits.
+        const float tolerance = 1.0e-5f * juce::jmax (1.0f, std::abs (e.defaultValue));
+        EXPECT_NEAR (range.convertFrom0to1 (p->getDefaultValue()), e.defaultValue, tolerance);
 
         switch (e.kind)
         {
@@ -119,13 +122,14 @@ TEST (ParameterSet, EveryRowAsTheHostSeesIt)
         }
 
         // A new instance without a preset starts at the defaults.
-        EXPECT_EQ (processor.parameters.getRawParameterValue (e.id)->load(), e.defaultValue);
+        EXPECT_NEAR (processor.parameters.getRawParameterValue (e.id)->load(), e.defaultValue, tolerance);
     }
 }
 
 TEST (ParameterSet, ChoiceItemsAndStateType)
 {
-    VantrelZirnaAudioProcessor processor;
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& processor = *owner;
     auto items = [&] (const juce::String& id) {
         return dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (id))->choices;
     };
@@ -147,7 +151,8 @@ TEST (ParameterSet, ChoiceItemsAndStateType)
 
 TEST (ParameterSet, ValueTexts)
 {
-    VantrelZirnaAudioProcessor processor;
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& processor = *owner;
     auto text = [&] (const juce::String& id, float value) {
         auto* p = processor.parameters.getParameter (id);
         return p->getText (p->convertTo0to1 (value), 100);
