@@ -251,8 +251,8 @@ void ZEKAudioProcessorBase::setStateInformation (const void* data, int sizeInByt
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     // Another product's state changes nothing at all: re-applying the current instance
-    // keys would reload mapping files and reset flags.
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    // keys would reload mapping files and reset flags. Tags compare case-sensitively.
+    if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
@@ -315,7 +315,7 @@ void ZEKAudioProcessorBase::loadPreset (const juce::File& presetFile, bool pathO
         // leaves the state and the loaded preset as they were.
         const auto xml = juce::parseXML (presetFile);
 
-        if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+        if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
             return;
 
         auto tree = juce::ValueTree::fromXml (*xml);
