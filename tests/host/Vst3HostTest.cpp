@@ -146,7 +146,7 @@ TEST (Vst3Host, RestoresAStateSavedByAnotherInstance)
 
     for (auto* parameter : parameters)
         if (parameter != first->getBypassParameter())
-            parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.75f : 0.25f);
+            parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 1.0f : 0.0f); // the ends are legal values of every kind
 
     juce::MemoryBlock saved;
     first->getStateInformation (saved);
