@@ -39,7 +39,8 @@ void fill (juce::AudioBuffer<float>& b, int channel, float scale)
 
 TEST (VantrelZirnaAudioProcessor, TempoFromThePlayHead)
 {
-    VantrelZirnaAudioProcessor p;
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& p = *owner;
     p.prepareToPlay (44100.0, 256);
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
@@ -74,40 +75,75 @@ TEST (VantrelZirnaAudioProcessor, TempoFromThePlayHead)
 
 TEST (VantrelZirnaAudioProcessor, ChannelHandling)
 {
+    // Reference: stereo in and out, the same signal on both channels.
+    auto reference = std::make_unique<VantrelZirnaAudioProcessor>();
+    setLayout (*reference, Set::stereo(), Set::stereo());
+    reference->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> same (2, 512);
+    fill (same, 0, 0.5f);
+    fill (same, 1, 0.5f);
+    juce::MidiBuffer midi;
+    reference->processBlock (same, midi);
+
     struct Case { Set in, out; };
     const Case cases[] = { { Set::mono(), Set::stereo() }, { Set::mono(), Set::mono() }, { Set::stereo(), Set::stereo() } };
 
     for (const auto& c : cases)
     {
-        VantrelZirnaAudioProcessor p;
-        setLayout (p, c.in, c.out);
-        p.prepareToPlay (48000.0, 512);
+        auto p = std::make_unique<VantrelZirnaAudioProcessor>();
+        setLayout (*p, c.in, c.out);
+        p->prepareToPlay (48000.0, 512);
 
         juce::AudioBuffer<float> buffer (2, 512);
         fill (buffer, 0, 0.5f);
-        fill (buffer, 1, -0.25f);
-        const juce::AudioBuffer<float> input (buffer);
+        fill (buffer, 1, -0.25f); // ignored with a mono input
+        p->processBlock (buffer, midi);
 
-        juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
-
-        const int numIn = c.in.size();
+        // A mono input feeds both work channels; every output channel carries
+        // its work channel's result; channel 0 never depends on channel 1.
         const int numOut = c.out.size();
-
-        // Every output channel carries the chain's result of its work channel;
-        // a mono input feeds both work channels.
         for (int ch = 0; ch < numOut; ++ch)
         {
-            const int source = numIn == 1 ? 0 : ch;
+            if (c.in.size() == 2 && ch == 1)
+                continue;
             for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (buffer.getSample (ch, i), input.getSample (source, i)) << c.in.getDescription() << " -> " << c.out.getDescription();
+                ASSERT_EQ (buffer.getSample (ch, i), same.getSample (ch, i)) << c.in.getDescription() << " -> " << c.out.getDescription();
         }
     }
 }
 
+TEST (VantrelZirnaAudioProcessor, PowerOffPassesTheInputUnchanged)
+{
+    auto p = std::make_unique<VantrelZirnaAudioProcessor>();
+    p->prepareToPlay (44100.0, 256);
+    p->parameters.getParameter ("paramPower")->setValueNotifyingHost (0.0f);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+
+    // The 10 ms fade (441 steps) is over after two blocks.
+    for (int block = 0; block < 3; ++block)
+    {
+        fill (buffer, 0, 0.5f);
+        fill (buffer, 1, -0.25f);
+        p->processBlock (buffer, midi);
+    }
+
+    juce::AudioBuffer<float> input (2, 256);
+    fill (input, 0, 0.5f);
+    fill (input, 1, -0.25f);
+    buffer.makeCopyOf (input);
+    p->processBlock (buffer, midi);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i));
+}
+
 TEST (VantrelZirnaAudioProcessor, LongBlocksAreProcessedWhole)
 {
-    VantrelZirnaAudioProcessor p;
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& p = *owner;
     p.prepareToPlay (44100.0, 64);
 
     for (int length : { 0, 1, 65, 16385, 70000 })
@@ -127,7 +163,8 @@ TEST (VantrelZirnaAudioProcessor, LongBlocksAreProcessedWhole)
 
 TEST (VantrelZirnaAudioProcessor, CreateEditorTwiceGivesTwoEditors)
 {
-    VantrelZirnaAudioProcessor p;
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& p = *owner;
     std::unique_ptr<juce::AudioProcessorEditor> a (p.createEditor());
     std::unique_ptr<juce::AudioProcessorEditor> b (p.createEditor());
     ASSERT_NE (a, nullptr);

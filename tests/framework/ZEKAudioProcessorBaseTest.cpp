@@ -18,7 +18,8 @@ juce::AudioProcessor::BusesLayout layout (std::initializer_list<Set> ins, Set ou
 
 TEST (ZEKAudioProcessorBase, FreshProcessorDescribesItself)
 {
-    VantrelZirnaAudioProcessor p;
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& p = *owner;
     EXPECT_EQ (p.getName(), "Vantrel Zirna");
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
@@ -37,7 +38,8 @@ TEST (ZEKAudioProcessorBase, FreshProcessorDescribesItself)
 
 TEST (ZEKAudioProcessorBase, AcceptedLayouts)
 {
-    VantrelZirnaAudioProcessor p;
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& p = *owner;
 
     struct Case { juce::AudioProcessor::BusesLayout l; bool accepted; const char* name; };
     const Case cases[] = {
@@ -65,7 +67,8 @@ TEST (ZEKAudioProcessorBase, BypassedProcessing)
 
     for (const auto& c : cases)
     {
-        VantrelZirnaAudioProcessor p;
+        auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+        auto& p = *owner;
         p.setBusesLayoutWithoutEnabling (layout ({ c.in }, c.out));
         juce::AudioBuffer<float> buffer (2, 64);
 
@@ -89,7 +92,8 @@ TEST (ZEKAudioProcessorBase, BypassedProcessing)
 
 TEST (ZEKAudioProcessorBase, ParameterChangeMarksPresetChanged)
 {
-    VantrelZirnaAudioProcessor p;
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& p = *owner;
     p.presetManager->changed = false;
     p.parameterChanged ("anythingAtAll", 0.5f);
     EXPECT_TRUE (p.presetManager->changed.load());
@@ -97,7 +101,8 @@ TEST (ZEKAudioProcessorBase, ParameterChangeMarksPresetChanged)
 
 TEST (ZEKAudioProcessorBase, MidiLearnKeepsTheLastTemplate)
 {
-    VantrelZirnaAudioProcessor p;
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& p = *owner;
     juce::ZEKMidiMapping first;
     first.type = 1;
     first.data1 = "paramMix";
