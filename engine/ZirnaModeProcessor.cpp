@@ -1,0 +1,134 @@
+#include "engine/ZirnaModeProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Ramp length of the depth and stereo glides: 10 ms, the float time widened to double.
+constexpr float glideSeconds = 0.01f;
+} // namespace
+
+ZirnaModeProcessor::ZirnaModeProcessor()
+{
+    baseDelay.fill (0.003f);
+    updateDepths();
+    wowRate.fill (1.5f);
+    flutterRate.fill (7.0f);
+    setModStereo (0.0f);
+    setBlend (10.0f);
+    takePendingTargets();
+
+    // Sized once here: the audio thread never allocates.
+    workBuffer.setSize (2, maxSliceSamples);
+}
+
+ZirnaModeProcessor::~ZirnaModeProcessor() = default;
+
+void ZirnaModeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    juce::ZEKProcessorBase::prepare (spec.sampleRate, (int) spec.maximumBlockSize);
+
+    wowEngine.prepare (spec.sampleRate);
+    flutterEngine.prepare (spec.sampleRate);
+
+    takePendingTargets();
+    for (auto* ramp : { &wowDepthRamp, &flutterDepthRamp, &stereoRamp })
+    {
+        ramp->reset (spec.sampleRate, (double) glideSeconds);
+        ramp->setCurrentAndTargetValue (ramp->getTargetValue());
+    }
+}
+
+void ZirnaModeProcessor::setModStereo (float percent)
+{
+    if (! std::isfinite (percent))
+        return;
+
+    stereoTarget.store ((percent * 0.5f) / 100.0f);
+}
+
+void ZirnaModeProcessor::setBlend (float percent)
+{
+    if (! std::isfinite (percent))
+        return;
+
+    if (percent < 50.0f)
+    {
+        wowWeight.store (1.0f);
+        flutterWeight.store (percent / 50.0f);
+    }
+    else if (percent > 50.0f)
+    {
+        wowWeight.store (1.0f - (percent - 50.0f) / 50.0f);
+        flutterWeight.store (1.0f);
+    }
+    else
+    {
+        wowWeight.store (1.0f);
+        flutterWeight.store (1.0f);
+    }
+
+    updateDepths();
+}
+
+void ZirnaModeProcessor::updateDepths()
+{
+    const float d = depth.load();
+    if (! std::isfinite (d))
+        return;
+
+    wowDepthTarget.store (wowWeight.load() * d);
+    flutterDepthTarget.store (flutterWeight.load() * d);
+}
+
+void ZirnaModeProcessor::takePendingTargets() noexcept
+{
+    wowDepthRamp.setTargetValue (wowDepthTarget.load());
+    flutterDepthRamp.setTargetValue (flutterDepthTarget.load());
+    stereoRamp.setTargetValue (stereoTarget.load());
+}
+
+void ZirnaModeProcessor::processBlock (const float* const*, float* const* outputs, int numSamples,
+                                       int, int numOutputChannels)
+{
+    const int numChannels = std::min (numOutputChannels, 2);
+    if (numChannels <= 0 || numSamples <= 0)
+        return;
+
+    takePendingTargets();
+
+    for (int start = 0; start < numSamples; start += maxSliceSamples)
+    {
+        float* slice[2] = { outputs[0] + start, numChannels > 1 ? outputs[1] + start : nullptr };
+        processSlice (slice, std::min (maxSliceSamples, numSamples - start), numChannels);
+    }
+}
+
+void ZirnaModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
+{
+    for (int j = 0; j < n; ++j)
+    {
+        wowDepthBuffer[j] = wowDepthRamp.getNextValue();
+        flutterDepthBuffer[j] = flutterDepthRamp.getNextValue();
+        stereoBuffer[j] = stereoRamp.getNextValue();
+    }
+
+    const bool stereoBlock = numChannels > 1;
+    float* workLeft = workBuffer.getWritePointer (0);
+    float* workRight = stereoBlock ? workBuffer.getWritePointer (1) : nullptr;
+
+    auto runStage = [&] (WowFlutterEngine& engine, const PerSampleParameterBuffer& rate, const float* stageDepth)
+    {
+        engine.process (channels[0], stereoBlock ? channels[1] : nullptr,
+                        baseDelay.data(), rate.data(), stageDepth, stereoBuffer,
+                        workLeft, workRight, n);
+
+        std::copy (workLeft, workLeft + n, channels[0]);
+        if (stereoBlock)
+            std::copy (workRight, workRight + n, channels[1]);
+    };
+
+    runStage (wowEngine, wowRate, wowDepthBuffer);
+    runStage (flutterEngine, flutterRate, flutterDepthBuffer);
+}

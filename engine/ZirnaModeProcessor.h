@@ -1,0 +1,74 @@
+// The wow/flutter mode: a tape-style pitch wobble made of two modulated short
+// delays in series, a slow one (wow) and a fast one (flutter). A blend control
+// shares one overall depth between the two stages; the right channel's
+// oscillators can run phase-shifted against the left ones.
+#pragma once
+
+#include "engine/PerSampleParameterBuffer.h"
+#include "engine/WowFlutterEngine.h"
+#include "framework/ZEKProcessorBase.h"
+
+#include <atomic>
+
+class ZirnaModeProcessor : public juce::ZEKProcessorBase
+{
+public:
+    /** Longest slice the stages handle at once; longer blocks are processed in slices. */
+    static constexpr int maxSliceSamples = WowFlutterEngine::maxBlockSamples;
+
+    ZirnaModeProcessor();
+    ~ZirnaModeProcessor() override;
+
+    using juce::ZEKProcessorBase::prepare;
+    /** Prepares both stages and the depth and stereo glides for the spec's rate. */
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+
+    /** Processes the block's output channels in place (both stages in series). */
+    void processBlock (const float* const* inputs, float* const* outputs, int numSamples,
+                       int numInputChannels, int numOutputChannels) override;
+
+    /** Right oscillators' phase offset in percent (0..100; 100 = half a cycle). Any thread. */
+    void setModStereo (float percent);
+
+    /** Share of the depth between wow and flutter, percent (0 = wow only, 50 = both full,
+        100 = flutter only). Any thread. */
+    void setBlend (float percent);
+
+    /** Recomputes the wow and flutter depth targets from depth and the blend weights;
+        the audio thread glides to them from its next block. Any thread. */
+    void updateDepths();
+
+    /** Overall depth, 0..1.15, written by the chain before it calls updateDepths(). */
+    std::atomic<float> depth { 0.0f };
+    /** Share of the depth given to the wow stage and to the flutter stage (0..1). */
+    std::atomic<float> wowWeight { 1.0f };
+    std::atomic<float> flutterWeight { 1.0f };
+
+    PerSampleParameterBuffer baseDelay { 0.003f };  // seconds, constant
+    // Per-sample glide values of the slice being processed.
+    float wowDepthBuffer[maxSliceSamples] {};       // wow depth
+    float flutterDepthBuffer[maxSliceSamples] {};   // flutter depth
+    float stereoBuffer[maxSliceSamples] {};         // right oscillators' phase offset, cycles
+    PerSampleParameterBuffer wowRate { 1.5f };      // wow oscillator frequency, Hz
+    PerSampleParameterBuffer flutterRate { 7.0f };  // flutter oscillator frequency, Hz
+
+    WowFlutterEngine wowEngine;
+    WowFlutterEngine flutterEngine;
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> wowDepthRamp;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> flutterDepthRamp;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> stereoRamp;
+
+private:
+    void takePendingTargets() noexcept;
+    void processSlice (float* const* channels, int numSamples, int numChannels) noexcept;
+
+    // Targets handed from the parameter threads to the audio thread.
+    std::atomic<float> wowDepthTarget { 0.0f };
+    std::atomic<float> flutterDepthTarget { 0.0f };
+    std::atomic<float> stereoTarget { 0.0f };
+
+    juce::AudioBuffer<float> workBuffer;   // two channels x maxSliceSamples, sized in prepare
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZirnaModeProcessor)
+};
