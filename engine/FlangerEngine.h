@@ -2,20 +2,11 @@
 // feedback, swept by a sine oscillator between 0.1 ms and 10.1 ms.
 #pragma once
 
-#include "engine/ModulatedDelayLine.h"
-#include "engine/SineLfo.h"
+#include "engine/ModulatedDelayPair.h"
 
-class FlangerEngine
+class FlangerEngine : public ModulatedDelayPair
 {
 public:
-    /** Largest number of samples one call of process() may handle. */
-    static constexpr int maxBlockSamples = 16384;
-
-    FlangerEngine();
-
-    /** Allocates and clears both delay lines and sets the oscillators' rate (Hz). */
-    void prepare (double sampleRate);
-
     /** Runs the flanger over numSamples (at most maxBlockSamples) samples.
         baseDelay is in seconds, feedback -0.9..0.9, rate in Hz, amount 0..1, stereo the
         right oscillator's phase offset in cycles (0..0.5). The right side runs only when
@@ -24,12 +15,4 @@ public:
                   const float* baseDelay, const float* feedback, const float* rate,
                   const float* amount, const float* stereo,
                   float* outputLeft, float* outputRight, int numSamples) noexcept;
-
-    ModulatedDelayLine delayLeft, delayRight;
-    SineLfo lfoLeft, lfoRight;
-    float delayTimes[maxBlockSamples] {};   // per-sample delay times of the block, seconds
-    float lfoOutput[maxBlockSamples] {};    // oscillator output of the block
-
-private:
-    void computeDelayTimes (const float* baseDelay, const float* amount, int numSamples) noexcept;
 };

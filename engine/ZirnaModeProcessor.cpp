@@ -92,11 +92,11 @@ void ZirnaModeProcessor::takePendingTargets() noexcept
 void ZirnaModeProcessor::processBlock (const float* const*, float* const* outputs, int numSamples,
                                        int, int numOutputChannels)
 {
+    takePendingTargets();
+
     const int numChannels = std::min (numOutputChannels, 2);
     if (numChannels <= 0 || numSamples <= 0)
         return;
-
-    takePendingTargets();
 
     for (int start = 0; start < numSamples; start += maxSliceSamples)
     {

@@ -61,9 +61,7 @@ TEST (AlienModeProcessor, ChorusAtAmountZeroIsTheInputDelayedFiveMilliseconds)
     for (auto [in, out] : { std::pair (&input.left, &signal.left), std::pair (&input.right, &signal.right) })
     {
         ModulatedDelayLine line;
-        line.maxDelaySeconds = 0.05f;
-        line.dcBlockerOn = true;
-        line.prepare (44100.0f);
+        prepareModeLine (line);
         std::vector<float> voice ((size_t) n);
         line.process (in->data(), delay.data(), feedback.data(), voice.data(), n);
 
@@ -243,9 +241,7 @@ TEST (AlienModeProcessor, FlangerMixesHalfDryHalfFlanged)
     const int n = (int) input.size();
     std::vector<float> delay ((size_t) n, 0.0001f), feedback ((size_t) n, 0.0f), wet ((size_t) n);
     ModulatedDelayLine line;
-    line.maxDelaySeconds = 0.05f;
-    line.dcBlockerOn = true;
-    line.prepare (44100.0f);
+    prepareModeLine (line);
     line.process (input.left.data(), delay.data(), feedback.data(), wet.data(), n);
     for (size_t i = 0; i < wet.size(); ++i)
         ASSERT_EQ (signal.left[i], (1.0f - 0.5f) * input.left[i] + 0.5f * wet[i]) << i;
@@ -279,7 +275,7 @@ TEST (AlienModeProcessor, MaximumFeedbackStaysBoundedOverAMinuteOfNoise)
             loudest = std::max (loudest, peak (signal));
         }
         EXPECT_TRUE (finite) << "sub-mode " << c.subMode;
-        EXPECT_LT (loudest, 16.0f) << "sub-mode " << c.subMode;
+        EXPECT_LT (loudest, 8.0f) << "sub-mode " << c.subMode;
     }
 }
 

@@ -2,6 +2,7 @@
 // block by block through a node's crossfading process.
 #pragma once
 
+#include "engine/ModulatedDelayLine.h"
 #include "framework/ZEKProcessorBase.h"
 
 #include <cmath>
@@ -36,6 +37,14 @@ inline Stereo noise (size_t n, unsigned seed, float level = 0.5f)
         s.right[i] = dist (gen);
     }
     return s;
+}
+
+/** Prepares a line as the modes set theirs up: 50 ms, DC blocker on, 44.1 kHz. */
+inline void prepareModeLine (ModulatedDelayLine& line)
+{
+    line.maxDelaySeconds = 0.05f;
+    line.dcBlockerOn = true;
+    line.prepare ((float) rate);
 }
 
 /** Runs the node in place over the signal in blocks of blockSize, stereo or mono. */

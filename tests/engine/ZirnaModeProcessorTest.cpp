@@ -49,12 +49,8 @@ TEST (ZirnaModeProcessor, DepthZeroIsTheTwoBareDelayLines)
     for (auto [in, out] : { std::pair (&input.left, &signal.left), std::pair (&input.right, &signal.right) })
     {
         ModulatedDelayLine first, second;
-        for (auto* line : { &first, &second })
-        {
-            line->maxDelaySeconds = 0.05f;
-            line->dcBlockerOn = true;
-            line->prepare (44100.0f);
-        }
+        prepareModeLine (first);
+        prepareModeLine (second);
         std::vector<float> expected (*in);
         first.process (expected.data(), delay.data(), feedback.data(), expected.data(), n);
         second.process (expected.data(), delay.data(), feedback.data(), expected.data(), n);
