@@ -39,7 +39,6 @@ AlienModeProcessor::AlienModeProcessor()
     setPhaserStereo (0.0f);
     setFlangerStereo (0.0f);
     setPhaserMix (100.0f);
-    takePendingValues();
 
     // Sized once here: neither a block nor a sub-mode crossfade allocates.
     for (auto* buffer : { &subModeBuffer, &newModeBuffer, &oldModeBuffer, &fadeMixBuffer })
@@ -59,7 +58,6 @@ void AlienModeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     phaserMix.prepare (spec);
     flangerMix.prepare (spec);
 
-    takePendingValues();
     for (auto* ramp : { &amount, &chorusStereo, &phaserStereo, &flangerStereo })
     {
         ramp->reset (spec.sampleRate, (double) glideSeconds);
@@ -73,56 +71,34 @@ void AlienModeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 void AlienModeProcessor::setModulationAmount (float value)
 {
     if (std::isfinite (value))
-        amountTarget.store (value / 100.0f);
-}
-
-void AlienModeProcessor::setMode (int mode)
-{
-    pendingMode.store (mode);
-    modeRequests.fetch_add (1);
+        amount.setTargetValue (value / 100.0f);
 }
 
 void AlienModeProcessor::setChorusStereo (float percent)
 {
     if (std::isfinite (percent))
-        chorusStereoTarget.store ((percent * 0.5f) / 100.0f);
+        chorusStereo.setTargetValue ((percent * 0.5f) / 100.0f);
 }
 
 void AlienModeProcessor::setPhaserStereo (float percent)
 {
     if (std::isfinite (percent))
-        phaserStereoTarget.store ((percent * 0.5f) / 100.0f);
+        phaserStereo.setTargetValue ((percent * 0.5f) / 100.0f);
 }
 
 void AlienModeProcessor::setFlangerStereo (float percent)
 {
     if (std::isfinite (percent))
-        flangerStereoTarget.store ((percent * 0.5f) / 100.0f);
+        flangerStereo.setTargetValue ((percent * 0.5f) / 100.0f);
 }
 
 void AlienModeProcessor::setPhaserMix (float percent)
 {
     if (std::isfinite (percent))
-        phaserMixTarget.store (percent / 100.0f);
+        phaserMix.mix.setTargetValue (percent / 100.0f);
 }
 
-void AlienModeProcessor::takePendingValues() noexcept
-{
-    amount.setTargetValue (amountTarget.load());
-    chorusStereo.setTargetValue (chorusStereoTarget.load());
-    phaserStereo.setTargetValue (phaserStereoTarget.load());
-    flangerStereo.setTargetValue (flangerStereoTarget.load());
-    phaserMix.mix.setTargetValue (phaserMixTarget.load());
-
-    const auto requests = modeRequests.load();
-    if (requests != modeRequestsTaken)
-    {
-        modeRequestsTaken = requests;
-        applyModeRequest (pendingMode.load());
-    }
-}
-
-void AlienModeProcessor::applyModeRequest (int mode) noexcept
+void AlienModeProcessor::setMode (int mode)
 {
     requestedMode = mode;
 
@@ -145,8 +121,6 @@ void AlienModeProcessor::processBlock (const float* const*, float* const* output
     const int numChannels = std::min (numOutputChannels, 2);
     if (numChannels <= 0)
         return;
-
-    takePendingValues();
 
     int start = 0;
     do

@@ -1,7 +1,8 @@
 // The modulation mode: chorus, phaser (a feedback frequency shifter added to its
 // input) and flanger. One sub-mode runs at a time; a change of sub-mode
 // crossfades the old and the new one over half a second. One modulation amount
-// drives all three.
+// drives all three. Setters run on the audio thread between blocks (the
+// chain's owner hands parameter changes over).
 #pragma once
 
 #include "engine/ChorusEngine.h"
@@ -11,7 +12,6 @@
 #include "framework/MixProcessor.h"
 #include "framework/ZEKProcessorBase.h"
 
-#include <atomic>
 
 class AlienModeProcessor : public juce::ZEKProcessorBase
 {
@@ -33,10 +33,11 @@ public:
     void processBlock (const float* const* inputs, float* const* outputs, int numSamples,
                        int numInputChannels, int numOutputChannels) override;
 
-    /** Modulation amount, 0..100, already scaled by the magnitude factor. Any thread. */
+    /** Modulation amount, 0..100, already scaled by the magnitude factor; glides over 10 ms. */
     void setModulationAmount (float value);
-    /** Asks for sub-mode 0 (chorus), 1 (phaser) or 2 (flanger); applied at the start of the
-        next block. A request during a running crossfade waits for its end; the last wins. */
+    /** Asks for sub-mode 0 (chorus), 1 (phaser) or 2 (flanger), reached with a 0.5 s crossfade
+        (the first change after construction switches at once). A request during a running
+        crossfade waits for its end; the last one wins. */
     void setMode (int mode);
     /** Stereo widths in percent (0..100; 100 = the largest phase offset of the right side). */
     void setChorusStereo (float percent);
@@ -45,7 +46,7 @@ public:
     /** Dry/wet of the phaser in percent (0 = dry, 100 = fully shifted). */
     void setPhaserMix (float percent);
 
-    // Sub-mode state, owned by the audio thread.
+    // Sub-mode state.
     int currentMode = chorusMode;    // sub-mode now running
     int targetMode = chorusMode;     // sub-mode being faded in
     int requestedMode = chorusMode;  // last sub-mode asked for
@@ -79,23 +80,11 @@ public:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> modeFade { 1.0f }; // crossfade position
 
 private:
-    void takePendingValues() noexcept;
-    void applyModeRequest (int mode) noexcept;
     void processSlice (float* const* channels, int numSamples, int numChannels) noexcept;
     void runSubMode (int mode, float* const* channels, int numSamples, int numChannels) noexcept;
     void runChorus (float* const* channels, int numSamples, int numChannels) noexcept;
     void runPhaser (float* const* channels, int numSamples, int numChannels) noexcept;
     void runFlanger (float* const* channels, int numSamples, int numChannels) noexcept;
-
-    // Values handed from the parameter threads to the audio thread.
-    std::atomic<float> amountTarget { 0.0f };
-    std::atomic<float> chorusStereoTarget { 0.0f };
-    std::atomic<float> phaserStereoTarget { 0.0f };
-    std::atomic<float> flangerStereoTarget { 0.0f };
-    std::atomic<float> phaserMixTarget { 1.0f };
-    std::atomic<int> pendingMode { chorusMode };
-    std::atomic<unsigned> modeRequests { 0 };
-    unsigned modeRequestsTaken = 0;
 
     // Work buffers, two channels x maxSliceSamples each, sized at construction.
     juce::AudioBuffer<float> subModeBuffer;   // scratch of one sub-mode run

@@ -17,7 +17,6 @@ ZirnaModeProcessor::ZirnaModeProcessor()
     flutterRate.fill (7.0f);
     setModStereo (0.0f);
     setBlend (10.0f);
-    takePendingTargets();
 
     // Sized once here: the audio thread never allocates.
     workBuffer.setSize (2, maxSliceSamples);
@@ -32,7 +31,6 @@ void ZirnaModeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     wowEngine.prepare (spec.sampleRate);
     flutterEngine.prepare (spec.sampleRate);
 
-    takePendingTargets();
     for (auto* ramp : { &wowDepthRamp, &flutterDepthRamp, &stereoRamp })
     {
         ramp->reset (spec.sampleRate, (double) glideSeconds);
@@ -45,7 +43,7 @@ void ZirnaModeProcessor::setModStereo (float percent)
     if (! std::isfinite (percent))
         return;
 
-    stereoTarget.store ((percent * 0.5f) / 100.0f);
+    stereoRamp.setTargetValue ((percent * 0.5f) / 100.0f);
 }
 
 void ZirnaModeProcessor::setBlend (float percent)
@@ -55,18 +53,18 @@ void ZirnaModeProcessor::setBlend (float percent)
 
     if (percent < 50.0f)
     {
-        wowWeight.store (1.0f);
-        flutterWeight.store (percent / 50.0f);
+        wowWeight = 1.0f;
+        flutterWeight = percent / 50.0f;
     }
     else if (percent > 50.0f)
     {
-        wowWeight.store (1.0f - (percent - 50.0f) / 50.0f);
-        flutterWeight.store (1.0f);
+        wowWeight = 1.0f - (percent - 50.0f) / 50.0f;
+        flutterWeight = 1.0f;
     }
     else
     {
-        wowWeight.store (1.0f);
-        flutterWeight.store (1.0f);
+        wowWeight = 1.0f;
+        flutterWeight = 1.0f;
     }
 
     updateDepths();
@@ -74,26 +72,17 @@ void ZirnaModeProcessor::setBlend (float percent)
 
 void ZirnaModeProcessor::updateDepths()
 {
-    const float d = depth.load();
-    if (! std::isfinite (d))
+    // A depth that is not a number is refused; the glides keep their targets.
+    if (! std::isfinite (depth))
         return;
 
-    wowDepthTarget.store (wowWeight.load() * d);
-    flutterDepthTarget.store (flutterWeight.load() * d);
-}
-
-void ZirnaModeProcessor::takePendingTargets() noexcept
-{
-    wowDepthRamp.setTargetValue (wowDepthTarget.load());
-    flutterDepthRamp.setTargetValue (flutterDepthTarget.load());
-    stereoRamp.setTargetValue (stereoTarget.load());
+    wowDepthRamp.setTargetValue (wowWeight * depth);
+    flutterDepthRamp.setTargetValue (flutterWeight * depth);
 }
 
 void ZirnaModeProcessor::processBlock (const float* const*, float* const* outputs, int numSamples,
                                        int, int numOutputChannels)
 {
-    takePendingTargets();
-
     const int numChannels = std::min (numOutputChannels, 2);
     if (numChannels <= 0 || numSamples <= 0)
         return;

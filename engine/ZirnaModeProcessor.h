@@ -1,14 +1,14 @@
 // The wow/flutter mode: a tape-style pitch wobble made of two modulated short
 // delays in series, a slow one (wow) and a fast one (flutter). A blend control
 // shares one overall depth between the two stages; the right channel's
-// oscillators can run phase-shifted against the left ones.
+// oscillators can run phase-shifted against the left ones. Setters run on the
+// audio thread between blocks (the chain's owner hands parameter changes over).
 #pragma once
 
 #include "engine/PerSampleParameterBuffer.h"
 #include "engine/WowFlutterEngine.h"
 #include "framework/ZEKProcessorBase.h"
 
-#include <atomic>
 
 class ZirnaModeProcessor : public juce::ZEKProcessorBase
 {
@@ -27,22 +27,21 @@ public:
     void processBlock (const float* const* inputs, float* const* outputs, int numSamples,
                        int numInputChannels, int numOutputChannels) override;
 
-    /** Right oscillators' phase offset in percent (0..100; 100 = half a cycle). Any thread. */
+    /** Right oscillators' phase offset in percent (0..100; 100 = half a cycle); glides over 10 ms. */
     void setModStereo (float percent);
 
     /** Share of the depth between wow and flutter, percent (0 = wow only, 50 = both full,
-        100 = flutter only). Any thread. */
+        100 = flutter only). */
     void setBlend (float percent);
 
-    /** Recomputes the wow and flutter depth targets from depth and the blend weights;
-        the audio thread glides to them from its next block. Any thread. */
+    /** Sets the wow and flutter depth glides' targets from depth and the blend weights. */
     void updateDepths();
 
     /** Overall depth, 0..1.15, written by the chain before it calls updateDepths(). */
-    std::atomic<float> depth { 0.0f };
+    float depth = 0.0f;
     /** Share of the depth given to the wow stage and to the flutter stage (0..1). */
-    std::atomic<float> wowWeight { 1.0f };
-    std::atomic<float> flutterWeight { 1.0f };
+    float wowWeight = 1.0f;
+    float flutterWeight = 1.0f;
 
     PerSampleParameterBuffer baseDelay { 0.003f };  // seconds, constant
     // Per-sample glide values of the slice being processed.
@@ -60,13 +59,7 @@ public:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> stereoRamp;
 
 private:
-    void takePendingTargets() noexcept;
     void processSlice (float* const* channels, int numSamples, int numChannels) noexcept;
-
-    // Targets handed from the parameter threads to the audio thread.
-    std::atomic<float> wowDepthTarget { 0.0f };
-    std::atomic<float> flutterDepthTarget { 0.0f };
-    std::atomic<float> stereoTarget { 0.0f };
 
     juce::AudioBuffer<float> workBuffer;   // two channels x maxSliceSamples, sized in prepare
 
