@@ -90,8 +90,9 @@ void ZEKProcessorBase::prepare (const dsp::ProcessSpec& spec)
 
 void ZEKProcessorBase::allocateWorkBuffers()
 {
-    // Faded blocks longer than this are crossfaded in slices of it.
-    const auto samples = jmax (blockSize, 64);
+    // Faded blocks longer than this are crossfaded in slices of it; the gain
+    // ramps run over the whole block, so slicing leaves the crossfade unchanged.
+    const auto samples = jlimit (64, 16384, blockSize);
     dryBuffer.setSize (workChannels, samples, false, false, true);
     wetBuffer.setSize (workChannels, samples, false, false, true);
 }
@@ -243,8 +244,9 @@ void ZEKProcessorBase::process (const dsp::ProcessContextReplacing<float>& conte
         constexpr int maxChannels = 32;
         float* outputs[maxChannels] = {};
 
-        for (int c = 0; c < jmin (numChannels, maxChannels); ++c)
-            outputs[c] = block.getChannelPointer ((size_t) c);
+        if (block.getNumSamples() > 0)
+            for (int c = 0; c < jmin (numChannels, maxChannels); ++c)
+                outputs[c] = block.getChannelPointer ((size_t) c);
 
         crossfade ([&block] (int c) { return block.getChannelPointer ((size_t) c); },
                    outputs, (int) block.getNumSamples(), jmin (numChannels, maxChannels),
