@@ -1,13 +1,48 @@
-#include "AlienModeProcessor.h"
+#include "engine/AlienModeProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Glide of the amount and the stereo widths: 10 ms, the float time widened to double.
+constexpr float glideSeconds = 0.01f;
+// Length of the sub-mode crossfade.
+constexpr double modeFadeSeconds = 0.5;
+
+void copyChannels (float* const* destination, const float* const* source, int numSamples, int numChannels) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+        std::copy (source[ch], source[ch] + numSamples, destination[ch]);
+}
+} // namespace
 
 AlienModeProcessor::AlienModeProcessor()
 {
-    setMode (0);
+    chorusBaseDelay.fill (0.005f);
+    flangerBaseDelay.fill (0.0001f);
+
+    // Before prepare the mix ramp has no steps: the target is taken at once.
+    flangerMix.mix.setTargetValue (0.5f);
+
+    // The sub-mode state as a request for chorus leaves it: the crossfade rests at 1,
+    // so the first change after construction switches without a crossfade.
+    requestedMode = targetMode = currentMode = chorusMode;
+
     setModulationAmount (0.0f);
+    chorusRate.fill (1.5f);
+    phaserFrequency.fill (1.5f);
+    flangerRate.fill (1.5f);
+    chorusFeedback.fill (0.0f);
+    flangerFeedback.fill (0.0f);
     setChorusStereo (0.0f);
     setPhaserStereo (0.0f);
     setFlangerStereo (0.0f);
     setPhaserMix (100.0f);
+
+    // Sized once here: neither a block nor a sub-mode crossfade allocates.
+    for (auto* buffer : { &subModeBuffer, &newModeBuffer, &oldModeBuffer, &fadeMixBuffer })
+        buffer->setSize (2, maxSliceSamples);
 }
 
 AlienModeProcessor::~AlienModeProcessor() = default;
@@ -15,21 +50,200 @@ AlienModeProcessor::~AlienModeProcessor() = default;
 void AlienModeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
     juce::ZEKProcessorBase::prepare (spec.sampleRate, (int) spec.maximumBlockSize);
+
+    chorus.prepare (spec.sampleRate);
+    phaserLeft.prepare (spec.sampleRate);
+    phaserRight.prepare (spec.sampleRate);
+    flanger.prepare (spec.sampleRate);
     phaserMix.prepare (spec);
+    flangerMix.prepare (spec);
 
     for (auto* ramp : { &amount, &chorusStereo, &phaserStereo, &flangerStereo })
-        ramp->reset (spec.sampleRate, 0.0099999998);
+    {
+        ramp->reset (spec.sampleRate, (double) glideSeconds);
+        ramp->setCurrentAndTargetValue (ramp->getTargetValue());
+    }
+
+    modeFade.reset (spec.sampleRate, modeFadeSeconds);
+    modeFade.setCurrentAndTargetValue (modeFade.getTargetValue());
 }
 
-void AlienModeProcessor::setModulationAmount (float value) { amount.setTargetValue (value / 100.0f); }
-void AlienModeProcessor::setChorusStereo (float percent) { chorusStereo.setTargetValue (percent * 0.5f / 100.0f); }
-void AlienModeProcessor::setPhaserStereo (float percent) { phaserStereo.setTargetValue (percent * 0.5f / 100.0f); }
-void AlienModeProcessor::setFlangerStereo (float percent) { flangerStereo.setTargetValue (percent * 0.5f / 100.0f); }
-void AlienModeProcessor::setPhaserMix (float percent) { phaserMix.mix.setTargetValue (percent / 100.0f); }
-
-void AlienModeProcessor::setMode (int newMode)
+void AlienModeProcessor::setModulationAmount (float value)
 {
-    requestedMode = newMode;
-    targetMode = newMode;
-    currentMode = newMode;
+    if (std::isfinite (value))
+        amount.setTargetValue (value / 100.0f);
+}
+
+void AlienModeProcessor::setChorusStereo (float percent)
+{
+    if (std::isfinite (percent))
+        chorusStereo.setTargetValue ((percent * 0.5f) / 100.0f);
+}
+
+void AlienModeProcessor::setPhaserStereo (float percent)
+{
+    if (std::isfinite (percent))
+        phaserStereo.setTargetValue ((percent * 0.5f) / 100.0f);
+}
+
+void AlienModeProcessor::setFlangerStereo (float percent)
+{
+    if (std::isfinite (percent))
+        flangerStereo.setTargetValue ((percent * 0.5f) / 100.0f);
+}
+
+void AlienModeProcessor::setPhaserMix (float percent)
+{
+    if (std::isfinite (percent))
+        phaserMix.mix.setTargetValue (percent / 100.0f);
+}
+
+void AlienModeProcessor::setMode (int mode)
+{
+    requestedMode = mode;
+
+    // A running crossfade completes first; the request is taken up when it ends.
+    if (modeFade.isSmoothing())
+        return;
+
+    // Asking for the sub-mode that already runs alone changes nothing: a crossfade
+    // of a sub-mode into itself would run its engine twice per block.
+    if (mode == currentMode && targetMode == currentMode)
+        return;
+
+    targetMode = mode;
+    modeFade.setTargetValue (1.0f);
+}
+
+void AlienModeProcessor::processBlock (const float* const*, float* const* outputs, int numSamples,
+                                       int, int numOutputChannels)
+{
+    const int numChannels = std::min (numOutputChannels, 2);
+    if (numChannels <= 0)
+        return;
+
+    int start = 0;
+    do
+    {
+        const int n = std::min (maxSliceSamples, numSamples - start);
+        float* slice[2] = { outputs[0] + start, numChannels > 1 ? outputs[1] + start : nullptr };
+        processSlice (slice, n, numChannels);
+        start += n;
+    }
+    while (start < numSamples);
+}
+
+void AlienModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
+{
+    for (int j = 0; j < n; ++j)
+    {
+        const float v = amount.getNextValue();
+        chorusAmountBuffer[j] = v;
+        phaserAmountBuffer[j] = v;
+        flangerAmountBuffer[j] = v;
+        chorusStereoBuffer[j] = chorusStereo.getNextValue();
+        phaserStereoBuffer[j] = phaserStereo.getNextValue();
+        flangerStereoBuffer[j] = flangerStereo.getNextValue();
+    }
+
+    if (currentMode == targetMode && ! modeFade.isSmoothing())
+    {
+        runSubMode (currentMode, channels, n, numChannels);
+        return;
+    }
+
+    const float fadeStart = modeFade.getNextValue();
+    float fadeEnd = fadeStart;
+    for (int j = 0; j < n; ++j)
+        fadeEnd = modeFade.getNextValue();
+
+    if (modeFade.isSmoothing())
+    {
+        float* newMode[2] = { newModeBuffer.getWritePointer (0), newModeBuffer.getWritePointer (1) };
+        float* oldMode[2] = { oldModeBuffer.getWritePointer (0), oldModeBuffer.getWritePointer (1) };
+        copyChannels (newMode, channels, n, numChannels);
+        copyChannels (oldMode, channels, n, numChannels);
+
+        runSubMode (targetMode, newMode, n, numChannels);
+        runSubMode (currentMode, oldMode, n, numChannels);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            fadeMixBuffer.copyFromWithRamp (ch, 0, oldMode[ch], n, 1.0f - fadeStart, 1.0f - fadeEnd);
+            fadeMixBuffer.addFromWithRamp (ch, 0, newMode[ch], n, fadeStart, fadeEnd);
+            std::copy (fadeMixBuffer.getReadPointer (ch), fadeMixBuffer.getReadPointer (ch) + n, channels[ch]);
+        }
+        return;
+    }
+
+    // The fade has ended within this slice: the new sub-mode runs alone, and a request
+    // collected during the fade starts the next one.
+    modeFade.setCurrentAndTargetValue (0.0f);
+    currentMode = targetMode;
+    runSubMode (currentMode, channels, n, numChannels);
+
+    if (requestedMode != currentMode)
+    {
+        targetMode = requestedMode;
+        modeFade.setTargetValue (1.0f);
+    }
+}
+
+void AlienModeProcessor::runSubMode (int mode, float* const* channels, int n, int numChannels) noexcept
+{
+    switch (mode)
+    {
+        case chorusMode:  runChorus (channels, n, numChannels); break;
+        case phaserMode:  runPhaser (channels, n, numChannels); break;
+        case flangerMode: runFlanger (channels, n, numChannels); break;
+        default: break;   // an unknown sub-mode leaves the block unchanged
+    }
+}
+
+void AlienModeProcessor::runChorus (float* const* channels, int n, int numChannels) noexcept
+{
+    const bool stereo = numChannels > 1;
+    float* work[2] = { subModeBuffer.getWritePointer (0), subModeBuffer.getWritePointer (1) };
+
+    chorus.process (channels[0], stereo ? channels[1] : nullptr,
+                    chorusBaseDelay.data(), chorusFeedback.data(), chorusRate.data(),
+                    chorusAmountBuffer, chorusStereoBuffer,
+                    work[0], stereo ? work[1] : nullptr, n);
+
+    const float gain = juce::Decibels::decibelsToGain (-3.0f);
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int j = 0; j < n; ++j)
+            channels[ch][j] = work[ch][j] * gain;
+}
+
+void AlienModeProcessor::runPhaser (float* const* channels, int n, int numChannels) noexcept
+{
+    float* dry[2] = { subModeBuffer.getWritePointer (0), subModeBuffer.getWritePointer (1) };
+    copyChannels (dry, channels, n, numChannels);
+
+    phaserLeft.process (channels[0], phaserFrequency.data(), phaserAmountBuffer, nullptr, n);
+    if (numChannels > 1)
+        phaserRight.process (channels[1], phaserFrequency.data(), phaserAmountBuffer,
+                             phaserStereoBuffer, n);
+
+    const float gain = juce::Decibels::decibelsToGain (-10.0f);
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int j = 0; j < n; ++j)
+            channels[ch][j] *= gain;
+
+    phaserMix.process (dry, channels, n, numChannels, numChannels);
+}
+
+void AlienModeProcessor::runFlanger (float* const* channels, int n, int numChannels) noexcept
+{
+    float* dry[2] = { subModeBuffer.getWritePointer (0), subModeBuffer.getWritePointer (1) };
+    copyChannels (dry, channels, n, numChannels);
+
+    const bool stereo = numChannels > 1;
+    flanger.process (channels[0], stereo ? channels[1] : nullptr,
+                     flangerBaseDelay.data(), flangerFeedback.data(), flangerRate.data(),
+                     flangerAmountBuffer, flangerStereoBuffer,
+                     channels[0], stereo ? channels[1] : nullptr, n);
+
+    flangerMix.process (dry, channels, n, numChannels, numChannels);
 }

@@ -1,0 +1,15 @@
+#include "engine/FlangerEngine.h"
+
+void FlangerEngine::process (const float* inputLeft, const float* inputRight,
+                             const float* baseDelay, const float* feedback, const float* rate,
+                             const float* amount, const float* stereo,
+                             float* outputLeft, float* outputRight, int numSamples) noexcept
+{
+    ModulatedDelayPair::process (inputLeft, inputRight, rate, stereo, feedback, outputLeft, outputRight, numSamples,
+                                 [baseDelay, amount] (const float* lfo, float* times, int n)
+                                 {
+                                     // 0.1 ms to 10.1 ms at full amount.
+                                     for (int j = 0; j < n; ++j)
+                                         times[j] = ((lfo[j] * 0.005f) + 0.005f) * amount[j] + baseDelay[j];
+                                 });
+}

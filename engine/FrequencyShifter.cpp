@@ -1,0 +1,115 @@
+#include "engine/FrequencyShifter.h"
+
+#include <cmath>
+
+namespace
+{
+// Pole constants of the two all-pass chains, in stage order.
+constexpr double chainAConstants[FrequencyShifter::numStages] { 0.3609, 2.7412, 11.1573, 44.7581, 179.6242, 798.4578 };
+constexpr double chainBConstants[FrequencyShifter::numStages] { 1.2524, 5.5671, 22.3423, 89.6271, 364.7914, 2770.1114 };
+
+float allPassCoefficient (float a, double k) noexcept
+{
+    const auto b = (float) ((double) a * k);
+    return (float) (((double) b - 1.0) / ((double) b + 1.0));
+}
+
+float runChain (float x, const float* coefficients, float* states) noexcept
+{
+    float u = x;
+    for (int k = 0; k < FrequencyShifter::numStages; ++k)
+    {
+        const float w = u - coefficients[k] * states[k];
+        u = coefficients[k] * w + states[k];
+        states[k] = w;
+    }
+    return u;
+}
+
+bool needsFlush (float state) noexcept
+{
+    const float magnitude = std::abs (state);
+    return ! (magnitude > 1.0e-15f && magnitude < 1.0e15f);
+}
+} // namespace
+
+void FrequencyShifter::prepare (double sampleRate) noexcept
+{
+    phaseIncrement = 6.2831855f / (float) sampleRate;
+    pi = 3.1415927f;
+    twoPi = 6.2831855f;
+
+    // 15 pi over the rate.
+    const auto a = (float) (47.1238911151886 / (double) sampleRate);
+
+    for (int k = 0; k < numStages; ++k)
+    {
+        coefficientsA[k] = allPassCoefficient (a, chainAConstants[k]);
+        coefficientsB[k] = allPassCoefficient (a, chainBConstants[k]);
+    }
+}
+
+void FrequencyShifter::process (float* io, const float* frequency, const float* amount,
+                                const float* phaseOffsets, int numSamples) noexcept
+{
+    const float scale = table.indexScale;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float input = io[i];
+        const auto x = (float) ((double) amount[i] * 0.7 * (double) lastOutput + (double) input);
+
+        const float chainA = runChain (x, coefficientsA, statesA);
+        const float chainB = runChain (x, coefficientsB, statesB);
+
+        if (phase >= twoPi)
+            phase = phase - twoPi;
+        else if (phase < 0.0f)
+            phase = phase + twoPi;
+
+        // A phase that is not a number or far outside one cycle (from a bad
+        // frequency value) restarts the oscillator instead of reading off the table.
+        if (! (phase >= 0.0f && phase <= twoPi))
+            phase = 0.0f;
+
+        float theta = phase;
+        if (phaseOffsets != nullptr)
+        {
+            theta = phaseOffsets[i] * pi + theta;
+            if (theta >= twoPi)
+                theta = theta - twoPi;
+            if (! (theta >= 0.0f && theta <= twoPi))
+                theta = phase;
+        }
+
+        // Linear lookup; a phase of exactly 2 pi reads the table's guard entry.
+        const float t = theta * scale;
+        const auto k = (int) t;
+        const float fraction = t - (float) k;
+        const float cosine = table.cosine[k] + (table.cosine[k + 1] - table.cosine[k]) * fraction;
+        const float sine = table.sine[k] + (table.sine[k + 1] - table.sine[k]) * fraction;
+
+        const float y = (cosine * chainA + sine * chainB) + input;
+        io[i] = y;
+        lastOutput = y;
+
+        phase = frequency[i] * phaseIncrement + phase;
+    }
+
+    flushStates();
+}
+
+void FrequencyShifter::flushStates() noexcept
+{
+    for (int k = 0; k < numStages; ++k)
+    {
+        if (needsFlush (statesA[k]))
+            statesA[k] = 0.0f;
+        if (needsFlush (statesB[k]))
+            statesB[k] = 0.0f;
+    }
+
+    // A feedback sample that is not finite would poison every following block.
+    if (! std::isfinite (lastOutput))
+        lastOutput = 0.0f;
+}
