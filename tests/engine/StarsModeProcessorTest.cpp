@@ -3,6 +3,7 @@
 #include "engine/StarsModeProcessor.h"
 #include "support/AllocationCounter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -328,23 +329,27 @@ TEST (StarsModeProcessor, ModeSwitchBlockTime)
         for (int i = 0; i < (int) (rate * 3.0) / block; ++i)
             runBlock();
 
-        double worstSwitch = 0.0, worstPlain = 0.0;
+        std::vector<double> switches, plain;
         for (int round = 0; round < 40; ++round)
         {
             for (int i = 0; i < 200; ++i)
-                worstPlain = std::max (worstPlain, runBlock());
+                plain.push_back (runBlock());
 
             const auto start = Clock::now();
             f.mode->mode = 1 - f.mode->mode;
             f.mode->fadeOutFinished();
             const auto clearTime = std::chrono::duration<double, std::micro> (Clock::now() - start).count();
-            worstSwitch = std::max (worstSwitch, clearTime + runBlock());
+            switches.push_back (clearTime + runBlock());
         }
 
+        std::sort (switches.begin(), switches.end());
+        std::sort (plain.begin(), plain.end());
+        const double worstSwitch = switches.back();
         const double budget = block / rate * 1.0e6;
-        std::printf ("[ delay mode ] %.0f Hz, %d-sample blocks: worst mode-switch block %.1f us, worst plain block %.1f us, "
-                     "budget %.1f us (quarter %.1f us)\n",
-                     rate, block, worstSwitch, worstPlain, budget, budget / 4.0);
+        std::printf ("[ delay mode ] %.0f Hz, %d-sample blocks: mode-switch block worst %.1f us (median %.1f us); "
+                     "plain block median %.1f us; budget %.1f us, quarter %.1f us\n",
+                     rate, block, worstSwitch, switches[switches.size() / 2], plain[plain.size() / 2],
+                     budget, budget / 4.0);
         EXPECT_GT (worstSwitch, 0.0);
     }
 }
