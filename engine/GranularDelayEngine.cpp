@@ -8,15 +8,25 @@ GranularDelayEngine::~GranularDelayEngine() = default;
 
 void GranularDelayEngine::prepare (float sampleRate)
 {
-    buffer.reset();
-    length = 0;
-
     // A rate that is not a usable number leaves the engine without a buffer (silent).
-    if (! (sampleRate >= 1.0f && sampleRate <= 1.0e7f))
+    if (! (sampleRate >= 1000.0f && sampleRate <= 1.0e7f))
+    {
+        buffer.reset();
+        length = 0;
         return;
+    }
 
-    length = (int) sampleRate;
-    buffer.reset (new float[(size_t) length]);
+    // A buffer of the same length is reused, so re-preparing at an unchanged rate never
+    // allocates; its old contents are never read (see clear()).
+    const auto newLength = (int) sampleRate;
+
+    if (buffer == nullptr || newLength != length)
+    {
+        buffer.reset();
+        buffer.reset (new float[(size_t) newLength]);
+    }
+
+    length = newLength;
 
     fadeLength = (int) (sampleRate * 0.02f);
     fadeScale = 1.0f / (float) fadeLength;

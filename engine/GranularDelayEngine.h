@@ -18,8 +18,8 @@ public:
     explicit GranularDelayEngine (std::int64_t seed = 1);
     ~GranularDelayEngine();
 
-    /** Allocates one second of recording at sampleRate (Hz), sets the 20 ms seam fade,
-        draws a new set of grains and clears. Not for the audio thread. */
+    /** Allocates one second of recording at sampleRate (Hz) unless the buffer already has
+        that length, sets the 20 ms seam fade, draws a new set of grains and clears. */
     void prepare (float sampleRate);
 
     /** Silences the engine: empties the recording, rewinds the write position and the
