@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/StarsModeProcessor.h"
+#include "engine/ZirnaProcessor.h"
 #include "support/AllocationCounter.h"
 
 #include <algorithm>
@@ -162,6 +163,19 @@ TEST (StarsModeProcessor, SyncFollowsTheTempoAndTheOffsetFollowsTheTimeInUse)
     // Unsynced, a tempo change leaves the time alone.
     m.setBpm (140.0);
     EXPECT_EQ (m.tapeTimeBuffer.getValue(), 1.5f);
+}
+
+TEST (StarsModeProcessor, ChainTempoReachesTheSyncedDelay)
+{
+    // A project reopened at 90 bpm: sync and note arrive first (at the default tempo),
+    // the host tempo with the first block.
+    auto chain = std::make_unique<ZirnaProcessor>();
+    chain->starsMode.sync = true;
+    chain->starsMode.setTapeDelayNote (11);
+    EXPECT_EQ (chain->starsMode.tapeTimeBuffer.getValue(), 0.375f);
+
+    chain->setBpm (90.0);
+    EXPECT_EQ (chain->starsMode.tapeTimeBuffer.getValue(), (float) (3.0 * (60.0 / 90.0) / 4.0));
 }
 
 TEST (StarsModeProcessor, ModeSwitchSilencesTheWetSignalAtOnce)
@@ -346,10 +360,10 @@ TEST (StarsModeProcessor, ModeSwitchBlockTime)
         std::sort (plain.begin(), plain.end());
         const double worstSwitch = switches.back();
         const double budget = block / rate * 1.0e6;
-        std::printf ("[ delay mode ] %.0f Hz, %d-sample blocks: mode-switch block worst %.1f us (median %.1f us); "
-                     "plain block median %.1f us; budget %.1f us, quarter %.1f us\n",
-                     rate, block, worstSwitch, switches[switches.size() / 2], plain[plain.size() / 2],
-                     budget, budget / 4.0);
+        std::printf ("[ delay mode ] %.0f Hz, %d-sample blocks: mode-switch block worst %.1f us, 95%% %.1f us, "
+                     "median %.1f us; plain block median %.1f us; budget %.1f us, quarter %.1f us\n",
+                     rate, block, worstSwitch, switches[switches.size() * 95 / 100], switches[switches.size() / 2],
+                     plain[plain.size() / 2], budget, budget / 4.0);
         EXPECT_GT (worstSwitch, 0.0);
     }
 }
