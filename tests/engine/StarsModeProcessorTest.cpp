@@ -14,6 +14,8 @@
 
 namespace
 {
+// The mode holds large fixed arrays inline: tests keep it on the heap.
+
 // A delay mode prepared at `rate`, fully wet, with a stereo (or mono) signal to run.
 struct DelayFixture
 {
@@ -82,7 +84,8 @@ TEST (StarsModeProcessor, TimeNoteAndOffsetSetters)
     for (const auto c : { TimeCase { 0.0f, 0.001f }, TimeCase { 2.0f, 2.0f }, TimeCase { 20.0f, 16.0f },
                           TimeCase { -1.0f, 0.001f }, TimeCase { nan, 0.3f }, TimeCase { inf, 0.3f } })
     {
-        StarsModeProcessor m;
+        auto owner = std::make_unique<StarsModeProcessor>();
+        auto& m = *owner;
         m.setTapeDelayTime (c.seconds);
         EXPECT_EQ (m.tapeTimeBuffer.getValue(), c.expected) << c.seconds;
         EXPECT_EQ (m.tapeTimeBuffer[44099], c.expected);
@@ -95,7 +98,8 @@ TEST (StarsModeProcessor, TimeNoteAndOffsetSetters)
     for (const auto c : { NoteCase { 11, 0.375f }, NoteCase { 18, 2.0f }, NoteCase { 13, 0.5f }, NoteCase { 0, (float) (0.5 / 24.0) },
                           NoteCase { 12, (float) (2.0 * 0.5 / 3.0) }, NoteCase { 19, 0.001f }, NoteCase { -1, 0.001f } })
     {
-        StarsModeProcessor m;
+        auto owner = std::make_unique<StarsModeProcessor>();
+        auto& m = *owner;
         m.sync = true;
         m.setTapeDelayNote (c.index);
         EXPECT_EQ (m.tapeTimeBuffer.getValue(), c.expected) << c.index;
@@ -107,13 +111,15 @@ TEST (StarsModeProcessor, TimeNoteAndOffsetSetters)
     struct OffsetCase { float milliseconds; int pingPong; };
     for (const auto c : { OffsetCase { 0.0f, 0 }, OffsetCase { 29.0f, 0 }, OffsetCase { 30.0f, 1 } })
     {
-        StarsModeProcessor m;
+        auto owner = std::make_unique<StarsModeProcessor>();
+        auto& m = *owner;
         m.setTapeDelayStereoOffset (c.milliseconds / 1000.0f);
         EXPECT_EQ (m.pingPongMode, c.pingPong) << c.milliseconds;
         EXPECT_EQ (m.rightTimeSmoother.getTargetValue(), c.milliseconds / 1000.0f + 0.3f);
     }
 
-    StarsModeProcessor m;
+    auto owner = std::make_unique<StarsModeProcessor>();
+    auto& m = *owner;
     m.setTapeDelayStereoOffset (nan);
     EXPECT_EQ (m.stereoOffset, 0.0f);
     m.setGrainSize (250.0f);
@@ -126,7 +132,8 @@ TEST (StarsModeProcessor, TimeNoteAndOffsetSetters)
 
 TEST (StarsModeProcessor, SyncFollowsTheTempoAndTheOffsetFollowsTheTimeInUse)
 {
-    StarsModeProcessor m;
+    auto owner = std::make_unique<StarsModeProcessor>();
+    auto& m = *owner;
     m.setTapeDelayStereoOffset (0.01f);
     m.setTapeDelayTime (1.2f);
 
@@ -281,7 +288,8 @@ TEST (StarsModeProcessor, SameSettingsSameOutput)
 
 TEST (StarsModeProcessor, BeforePrepareTheGranularModeIsSilentAndTheTapeModeRuns)
 {
-    StarsModeProcessor m;
+    auto owner = std::make_unique<StarsModeProcessor>();
+    auto& m = *owner;
     m.mixProcessor.mix.setCurrentAndTargetValue (1.0f);
     m.mode = 1;
     m.fadeOutFinished();
