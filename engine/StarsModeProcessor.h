@@ -35,7 +35,7 @@ public:
 
     using juce::ZEKProcessorBase::prepare;
     /** Prepares filters, saturators, tape lines (16 s each), granular engines, the mixer
-        and the two smoothers (10 ms) for the spec's sample rate. Allocates. */
+        and the two smoothers (10 ms) for the given sample rate. Allocates. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** Clears the saturators' filter states. */
     void reset() override;
