@@ -244,8 +244,9 @@ void ZEKProcessorBase::process (const dsp::ProcessContextReplacing<float>& conte
         constexpr int maxChannels = 32;
         float* outputs[maxChannels] = {};
 
-        for (int c = 0; c < jmin (numChannels, maxChannels); ++c)
-            outputs[c] = block.getChannelPointer ((size_t) c);
+        if (block.getNumSamples() > 0)
+            for (int c = 0; c < jmin (numChannels, maxChannels); ++c)
+                outputs[c] = block.getChannelPointer ((size_t) c);
 
         crossfade ([&block] (int c) { return block.getChannelPointer ((size_t) c); },
                    outputs, (int) block.getNumSamples(), jmin (numChannels, maxChannels),
