@@ -78,18 +78,6 @@ juce::String VantrelZirnaAudioProcessor::getPresetTag()
     return paramIds::vantrel_zirna;
 }
 
-void VantrelZirnaAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const ScopedStateReplacement replacing (*this);
-    ZEKAudioProcessorBase::setStateInformation (data, sizeInBytes);
-}
-
-void VantrelZirnaAudioProcessor::loadPreset (const juce::File& presetFile, bool pathOnly)
-{
-    const ScopedStateReplacement replacing (*this);
-    ZEKAudioProcessorBase::loadPreset (presetFile, pathOnly);
-}
-
 double VantrelZirnaAudioProcessor::readHostTempo()
 {
     double bpm = 120.0;
@@ -187,7 +175,8 @@ void VantrelZirnaAudioProcessor::parameterChanged (const juce::String& parameter
         magnitude.store (newValue);
 
     // Moving an amount switches its mode on (above 0) or off, through the host, so the
-    // switch's own change reaches the queue before the amount.
+    // switch's own change reaches the queue before the amount. A restored state or a
+    // loaded preset reports its values in no useful order and brings its own switches.
     if (! isReplacingState())
     {
         if (id == &paramIds::paramWowFlutterModulationDepth)

@@ -29,36 +29,15 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     juce::String getPresetTag() override;
 
-    /** Restores a host state; amounts do not switch their modes while it replaces the parameters. */
-    void setStateInformation (const void* data, int sizeInBytes) override;
-    /** Loads a preset file; amounts do not switch their modes while it replaces the parameters. */
-    void loadPreset (const juce::File& presetFile, bool pathOnly) override;
-
     /** Creates the 55 parameters in host order, sets the state type and listens to every parameter. */
     void createParameters();
 
     /** Routes one parameter change (value in the parameter's own units) to the chain.
         Runs on any thread: marks the preset as changed, switches a mode on or off when
-        its amount moves (through the host), and hands the change to the audio thread,
+        its amount moves (through the host; not while a state restore or preset load
+        replaces the parameters, see isReplacingState()), and hands the change to the audio thread,
         which applies it at the start of its next block, in arrival order. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-
-    /** While one of these lives, the parameters are being replaced as a whole (state
-        restore or preset load): an amount then leaves its mode's switch as it is, so the
-        saved switches and amounts come back exactly. Nests; any thread may hold one. */
-    class ScopedStateReplacement
-    {
-    public:
-        explicit ScopedStateReplacement (VantrelZirnaAudioProcessor& p) noexcept : processor (p) { ++processor.stateReplacementDepth; }
-        ~ScopedStateReplacement() noexcept { --processor.stateReplacementDepth; }
-
-    private:
-        VantrelZirnaAudioProcessor& processor;
-        JUCE_DECLARE_NON_COPYABLE (ScopedStateReplacement)
-    };
-
-    /** True while a ScopedStateReplacement is alive. */
-    bool isReplacingState() const noexcept { return stateReplacementDepth.load() > 0; }
 
     /** Largest number of samples the chain is given at once; longer host blocks are sliced. */
     static constexpr int maxSliceSamples = 16384;
@@ -95,7 +74,6 @@ private:
 
     boost::lockfree::queue<ParameterChange, boost::lockfree::capacity<changeQueueCapacity>> pendingChanges;
     std::atomic<bool> resyncRequested { false };
-    std::atomic<int> stateReplacementDepth { 0 };
     std::array<std::atomic<float>*, paramIds::numParameters> rawValues {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelZirnaAudioProcessor)

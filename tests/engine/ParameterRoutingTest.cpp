@@ -69,6 +69,20 @@ struct ParameterRouting : public ::testing::Test
     void handOver() { handOver (*processor); }
 };
 
+/** Gives target every parameter value of source. The mode switches are set again last,
+    so the amounts' coupling cannot leave them other than in source. */
+void copyParameters (VantrelZirnaAudioProcessor& source, VantrelZirnaAudioProcessor& target)
+{
+    for (int i = 0; i < numParameters; ++i)
+        target.getParameters()[i]->setValueNotifyingHost (source.getParameters()[i]->getValue());
+
+    for (const auto* modeSwitch : { &paramZirnaBypass, &paramAlienBypass, &paramStarsBypass, &paramMoonBypass })
+    {
+        const int i = hostIndex (*modeSwitch);
+        target.getParameters()[i]->setValueNotifyingHost (source.getParameters()[i]->getValue());
+    }
+}
+
 /** Engine values that depend only on the parameters' final values, not on the order of changes. */
 std::vector<float> routedValues (ZirnaProcessor& c)
 {
@@ -382,11 +396,7 @@ TEST_F (ParameterRouting, OverflowReappliesEveryCurrentValue)
     handOver();
 
     auto reference = makeProcessor();
-    {
-        const VantrelZirnaAudioProcessor::ScopedStateReplacement replacing (*reference);
-        for (int i = 0; i < numParameters; ++i)
-            reference->getParameters()[i]->setValueNotifyingHost (processor->getParameters()[i]->getValue());
-    }
+    copyParameters (*processor, *reference);
     handOver (*reference);
 
     EXPECT_EQ (routedValues (chain()), routedValues (reference->zirnaProcessor));
@@ -441,11 +451,7 @@ TEST (ParameterRoutingThreads, AutomationWhileProcessingThreaded)
 
     // The engine ends up with exactly the routing of the final values.
     auto reference = ParameterRouting::makeProcessor();
-    {
-        const VantrelZirnaAudioProcessor::ScopedStateReplacement replacing (*reference);
-        for (int i = 0; i < numParameters; ++i)
-            reference->getParameters()[i]->setValueNotifyingHost (processor->getParameters()[i]->getValue());
-    }
+    copyParameters (*processor, *reference);
     ParameterRouting::handOver (*reference);
 
     EXPECT_EQ (routedValues (processor->zirnaProcessor), routedValues (reference->zirnaProcessor));
