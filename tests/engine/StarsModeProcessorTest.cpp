@@ -352,6 +352,7 @@ TEST (StarsModeProcessor, ModeSwitchBlockTime)
             runBlock();
 
         std::vector<double> switches, plain;
+        double worstClear = 0.0;
         for (int round = 0; round < 40; ++round)
         {
             for (int i = 0; i < 200; ++i)
@@ -361,6 +362,7 @@ TEST (StarsModeProcessor, ModeSwitchBlockTime)
             f.mode->mode = 1 - f.mode->mode;
             f.mode->fadeOutFinished();
             const auto clearTime = std::chrono::duration<double, std::micro> (Clock::now() - start).count();
+            worstClear = std::max (worstClear, clearTime);
             switches.push_back (clearTime + runBlock());
         }
 
@@ -369,9 +371,9 @@ TEST (StarsModeProcessor, ModeSwitchBlockTime)
         const double worstSwitch = switches.back();
         const double budget = block / rate * 1.0e6;
         std::printf ("[ delay mode ] %.0f Hz, %d-sample blocks: mode-switch block worst %.1f us, 95%% %.1f us, "
-                     "median %.1f us; plain block median %.1f us; budget %.1f us, quarter %.1f us\n",
+                     "median %.1f us (the switch alone: worst %.2f us); plain block median %.1f us; budget %.1f us, quarter %.1f us\n",
                      rate, block, worstSwitch, switches[switches.size() * 95 / 100], switches[switches.size() / 2],
-                     plain[plain.size() / 2], budget, budget / 4.0);
+                     worstClear, plain[plain.size() / 2], budget, budget / 4.0);
         EXPECT_GT (worstSwitch, 0.0);
     }
 }
