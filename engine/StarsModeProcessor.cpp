@@ -1,35 +1,127 @@
 #include "StarsModeProcessor.h"
 
-StarsModeProcessor::StarsModeProcessor()
+#include <cmath>
+
+namespace
 {
+    // Note values as multiples of one beat: numerator and denominator.
+    struct NoteFraction
+    {
+        double numerator, denominator;
+    };
+
+    constexpr NoteFraction noteFractions[StarsModeProcessor::numNotes] = {
+        { 1, 24 }, { 1, 16 }, { 3, 32 },   // 1/64T, 1/64, 1/64D
+        { 1, 12 }, { 1, 8 },  { 3, 16 },   // 1/32T, 1/32, 1/32D
+        { 1, 6 },  { 1, 4 },  { 3, 8 },    // 1/16T, 1/16, 1/16D
+        { 1, 3 },  { 1, 2 },  { 3, 4 },    // 1/8T, 1/8, 1/8D
+        { 2, 3 },  { 1, 1 },  { 3, 2 },    // 1/4T, 1/4, 1/4D
+        { 4, 3 },  { 2, 1 },  { 3, 1 },    // 1/2T, 1/2, 1/2D
+        { 4, 1 }                           // 1 Bar
+    };
+
+    constexpr float minTapeSeconds = 0.001f;
+    constexpr float maxTapeSeconds = 16.0f;
+}
+
+StarsModeProcessor::StarsModeProcessor()
+    : wetCut (juce::Decibels::decibelsToGain (-12.0f))
+{
+    granularEngines[0].setSeed (1);
+    granularEngines[1].setSeed (2);
+
     fadeOutFinished();
     mixProcessor.mix.setTargetValue (0.0f);
+
     sync = false;
     setTapeDelayTime (0.3f);
     setTapeDelayStereoOffset (0.0f);
     setGrainSize (150.0f);
+    grainCount = 30.0f;
+    reverse = false;
 }
 
 StarsModeProcessor::~StarsModeProcessor() = default;
 
 void StarsModeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    juce::ZEKProcessorBase::prepare (spec.sampleRate, (int) spec.maximumBlockSize);
+    juce::ZEKProcessorBase::prepare (spec);
+
+    for (auto* filters : { tapeLowPassFilters, tapeHighPassFilters, delayLowPassFilters, delayHighPassFilters })
+        for (int c = 0; c < 2; ++c)
+            filters[c].prepare (spec.sampleRate);
+
+    for (auto& saturator : saturators)
+        saturator.prepare (spec.sampleRate);
+
+    tapeEngine.prepare (spec.sampleRate);
+
+    for (auto& engine : granularEngines)
+        engine.prepare ((float) spec.sampleRate);
+
     mixProcessor.prepare (spec);
-    grainSizeSmoother.reset (spec.sampleRate, 0.009999999776482582);
-    rightTimeSmoother.reset (spec.sampleRate, 0.009999999776482582);
+
+    grainSizeSmoother.reset (spec.sampleRate, (double) 0.01f);
+    rightTimeSmoother.reset (spec.sampleRate, (double) 0.01f);
 }
 
-void StarsModeProcessor::fadeOutFinished() {}
+void StarsModeProcessor::reset()
+{
+    for (auto& saturator : saturators)
+        saturator.reset();
+}
+
+void StarsModeProcessor::setBpm (double newBpm)
+{
+    if (! std::isfinite (newBpm))
+        return;
+
+    const auto previous = bpm;
+    juce::ZEKProcessorBase::setBpm (newBpm);
+
+    // A synced delay follows the tempo.
+    if (sync && bpm != previous)
+        setTapeDelayNote (noteIndex);
+}
+
+void StarsModeProcessor::fadeOutFinished()
+{
+    tapeEngine.clear();
+
+    for (auto* filters : { tapeLowPassFilters, tapeHighPassFilters })
+        for (int c = 0; c < 2; ++c)
+            filters[c].reset();
+
+    for (auto& saturator : saturators)
+        saturator.reset();
+
+    for (auto& engine : granularEngines)
+        engine.clear();
+}
+
+//==============================================================================
+double StarsModeProcessor::noteSeconds (int index, double tempo) noexcept
+{
+    if (index < 0 || index >= numNotes)
+        return 0.0;
+
+    const double beat = 60.0 / tempo;
+    const auto& note = noteFractions[index];
+    return note.numerator * beat / note.denominator;
+}
 
 void StarsModeProcessor::setTapeDelayTime (float seconds)
 {
+    if (! std::isfinite (seconds))
+        return;
+
     delayTime = seconds;
 
+    // While synced, the free time waits until sync is turned off.
     if (sync)
         return;
 
-    const auto t = juce::jlimit (0.001f, 16.0f, seconds);
+    const auto t = juce::jlimit (minTapeSeconds, maxTapeSeconds, seconds);
     tapeTimeBuffer.fill (t);
     delayTime = t;
     setTapeDelayStereoOffset (stereoOffset);
@@ -42,12 +134,12 @@ void StarsModeProcessor::setTapeDelayNote (int index)
     if (! sync)
         return;
 
-    static constexpr double beats[] = { 1.0 / 24, 1.0 / 16, 3.0 / 32, 1.0 / 12, 1.0 / 8, 3.0 / 16, 1.0 / 6,
-                                        1.0 / 4, 3.0 / 8, 1.0 / 3, 1.0 / 2, 3.0 / 4, 2.0 / 3, 1.0,
-                                        3.0 / 2, 4.0 / 3, 2.0, 3.0, 4.0 };
-    const double beat = 60.0 / bpm;
-    const auto seconds = index >= 0 && index < 19 ? (float) (beats[index] * beat) : 0.0f;
-    const auto t = juce::jlimit (0.001f, 16.0f, seconds);
+    const auto seconds = (float) noteSeconds (index, bpm);
+
+    if (std::isnan (seconds))
+        return;
+
+    const auto t = juce::jlimit (minTapeSeconds, maxTapeSeconds, seconds);
     tapeTimeBuffer.fill (t);
     delayTime = t;
     setTapeDelayStereoOffset (stereoOffset);
@@ -55,12 +147,113 @@ void StarsModeProcessor::setTapeDelayNote (int index)
 
 void StarsModeProcessor::setTapeDelayStereoOffset (float seconds)
 {
+    if (! std::isfinite (seconds))
+        return;
+
     stereoOffset = seconds;
-    rightTimeSmoother.setTargetValue (seconds + delayTime);
+
+    // The offset lengthens the right line beyond the time in use (synced or free).
+    rightTimeSmoother.setTargetValue (seconds + tapeTimeBuffer.getValue());
     pingPongMode = seconds == 0.03f ? 1 : 0;
 }
 
 void StarsModeProcessor::setGrainSize (float milliseconds)
 {
+    if (! std::isfinite (milliseconds))
+        return;
+
     grainSizeSmoother.setTargetValue ((milliseconds - 50.0f) / 200.0f);
+}
+
+//==============================================================================
+void StarsModeProcessor::processBlock (const float* const* inputs, float* const* outputs, int numSamples,
+                                       int, int numOutputChannels)
+{
+    const int numChannels = juce::jmin (numOutputChannels, 2);
+
+    if (numChannels <= 0 || numSamples <= 0)
+        return;
+
+    // The mode works in place; a caller that hands over separate arrays gets its
+    // input copied into the outputs first.
+    for (int c = 0; c < numChannels; ++c)
+        if (inputs[c] != outputs[c])
+            juce::FloatVectorOperations::copy (outputs[c], inputs[c], numSamples);
+
+    if (std::isfinite (grainCount))
+        grainsInUse = (int) juce::jlimit (-1.0f, (float) GranularDelayEngine::maxGrains, grainCount);
+
+    for (int offset = 0; offset < numSamples; offset += sliceSize)
+    {
+        float* slice[2] = { outputs[0] + offset, numChannels > 1 ? outputs[1] + offset : nullptr };
+        processSlice (slice, juce::jmin (sliceSize, numSamples - offset), numChannels);
+    }
+}
+
+void StarsModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        grainSizeBuffer[(size_t) i] = grainSizeSmoother.getNextValue();
+        tapeTimeRightBuffer[(size_t) i] = rightTimeSmoother.getNextValue();
+    }
+
+    float* dry[2] = { dryScratch[0], dryScratch[1] };
+
+    for (int c = 0; c < numChannels; ++c)
+        juce::FloatVectorOperations::copy (dry[c], channels[c], n);
+
+    float* const right = numChannels > 1 ? channels[1] : nullptr;
+
+    if (mode == 0)
+    {
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* x = channels[c];
+
+            for (int i = 0; i < n; ++i)
+                x[i] = tapeHighPassFilters[c].processHighPass (x[i], tapeHighPassCutoffBuffer[i], tapeHighPassResonanceBuffer[i]);
+
+            for (int i = 0; i < n; ++i)
+                x[i] = tapeLowPassFilters[c].processLowPass (x[i], tapeLowPassCutoffBuffer[i], tapeLowPassResonanceBuffer[i]);
+        }
+
+        tapeEngine.process (channels[0], right, pingPongMode,
+                            tapeTimeBuffer.data(), tapeTimeRightBuffer.data(),
+                            tapeFeedbackBuffer.data(), tapeDampingBuffer.data(),
+                            channels[0], right, n);
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            juce::FloatVectorOperations::multiply (channels[c], wetCut, n);
+            saturators[c].process (channels[c], driveBuffer.data(), engineScratch[c], n);
+            juce::FloatVectorOperations::copy (channels[c], engineScratch[c], n);
+        }
+    }
+    else if (mode == 1)
+    {
+        for (int c = 0; c < numChannels; ++c)
+        {
+            // Silent unless the engine writes it (it does not before prepare).
+            juce::FloatVectorOperations::clear (engineScratch[c], n);
+            granularEngines[c].process (channels[c], grainsInUse, grainSizeBuffer.data(), reverse,
+                                        grainDetuneBuffer.data(), grainFeedbackBuffer.data(), engineScratch[c], n);
+        }
+
+        for (int c = 0; c < numChannels; ++c)
+            juce::FloatVectorOperations::multiply (channels[c], engineScratch[c], wetCut, n);
+    }
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* x = channels[c];
+
+        for (int i = 0; i < n; ++i)
+            x[i] = delayHighPassFilters[c].processHighPass (x[i], delayHighPassCutoffBuffer[i], delayHighPassResonanceBuffer[i]);
+
+        for (int i = 0; i < n; ++i)
+            x[i] = delayLowPassFilters[c].processLowPass (x[i], delayLowPassCutoffBuffer[i], delayLowPassResonanceBuffer[i]);
+    }
+
+    mixProcessor.process (dry, channels, n, numChannels, numChannels);
 }
