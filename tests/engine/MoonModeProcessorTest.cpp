@@ -73,8 +73,7 @@ int indexOfPeak (const std::vector<float>& x, int n)
 
 TEST (MoonModeProcessor, MatrixImpulseAtDecayZeroArrivesAfterThePreDelayOfLineZero)
 {
-    MoonModeProcessor defaults;
-    EXPECT_EQ (defaults.mode, 0);
+    EXPECT_EQ (std::make_unique<MoonModeProcessor>()->mode, 0);
 
     auto moon = std::make_unique<MoonModeProcessor>();
     moon->hallDecayBuffer.fill (0.0f);
