@@ -33,7 +33,7 @@ public:
     MoonModeProcessor();
     ~MoonModeProcessor() override;
 
-    /** Prepares the node, allocates both engines for the spec's sample rate, and sets the filters,
+    /** Prepares the node, allocates both engines for the given sample rate, and sets the filters,
         the mixer and the size glides (50 ms hall, 100 ms shimmer). Not for the audio thread. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
 
