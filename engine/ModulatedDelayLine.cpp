@@ -13,11 +13,17 @@ void ModulatedDelayLine::prepare (float newSampleRate)
     sampleRate = newSampleRate;
 
     const auto samples = maxDelaySeconds * sampleRate;
+    const auto oldSize = size;
     maxDelaySamples = samples >= 0.0f ? (int) samples : 0;
     size = maxDelaySamples + 2;
 
-    buffer.reset();
-    buffer.reset (new (std::nothrow) float[(size_t) size]);
+    // A buffer of the same size is reused, so that re-preparing at an unchanged
+    // rate never allocates; it is cleared below like a new one.
+    if (buffer == nullptr || size != oldSize)
+    {
+        buffer.reset();
+        buffer.reset (new (std::nothrow) float[(size_t) size]);
+    }
 
     inverseSampleRate = 1.0f / sampleRate;
     dcCoefficient = 1.0f - std::exp ((float) ((double) inverseSampleRate * -251.32741228718345));

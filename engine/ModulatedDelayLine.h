@@ -17,7 +17,8 @@ struct ModulatedDelayLine
     ~ModulatedDelayLine();
 
     /** Allocates and clears a buffer for maxDelaySeconds at the given rate (Hz).
-        Keeps the write position when it still lies inside the new buffer. */
+        Keeps the write position when it still lies inside the new buffer. When the
+        size is unchanged the buffer is reused and cleared without allocating. */
     void prepare (float newSampleRate);
 
     /** For each sample: writes input (plus feedback x last output), reads at the

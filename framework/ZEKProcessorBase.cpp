@@ -90,8 +90,9 @@ void ZEKProcessorBase::prepare (const dsp::ProcessSpec& spec)
 
 void ZEKProcessorBase::allocateWorkBuffers()
 {
-    // Faded blocks longer than this are crossfaded in slices of it.
-    const auto samples = jmax (blockSize, 64);
+    // Faded blocks longer than this are crossfaded in slices of it; the gain
+    // ramps run over the whole block, so slicing leaves the crossfade unchanged.
+    const auto samples = jlimit (64, 16384, blockSize);
     dryBuffer.setSize (workChannels, samples, false, false, true);
     wetBuffer.setSize (workChannels, samples, false, false, true);
 }
