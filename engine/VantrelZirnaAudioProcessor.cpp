@@ -27,6 +27,9 @@ VantrelZirnaAudioProcessor::VantrelZirnaAudioProcessor()
 
     // Room for a typical block before the host calls prepareToPlay.
     workBuffer.setSize (2, 1024);
+
+    // No audio runs yet: the chain takes the initial preset's values at once.
+    applyPendingChanges();
 }
 
 VantrelZirnaAudioProcessor::~VantrelZirnaAudioProcessor() = default;
@@ -50,12 +53,14 @@ void VantrelZirnaAudioProcessor::prepareToPlay (double newSampleRate, int sample
 {
     ZEKAudioProcessorBase::prepareToPlay (newSampleRate, samplesPerBlock);
 
+    // No audio runs during preparation: changes made since the last block (a state
+    // restored before playback, say) are applied first, so preparing lands them at once.
+    applyPendingChanges();
+
     // The chain is prepared for the slices it will be given, never more than the modes hold.
     const int capacity = juce::jlimit (512, maxSliceSamples, samplesPerBlock);
     workBuffer.setSize (2, capacity, false, false, false);
     zirnaProcessor.prepare ({ newSampleRate, (juce::uint32) capacity, 2 });
-
-    applyPendingChanges();
 }
 
 void VantrelZirnaAudioProcessor::reset()

@@ -113,3 +113,22 @@ TEST (Vst3Host, ProcessesEveryBlockLengthFinitely)
         plugin->releaseResources();
     }
 }
+
+TEST (Vst3Host, ShowsTheParametersInHostOrder)
+{
+    auto plugin = loadPlugin (44100.0, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    // The wrapper may add a bypass parameter of its own; the product's 55 come first.
+    const auto& params = plugin->getParameters();
+    int own = 0;
+    for (auto* p : params)
+        if (p != plugin->getBypassParameter())
+            ++own;
+
+    ASSERT_EQ (own, 55);
+    EXPECT_EQ (params[0]->getName (100), "Power");
+    EXPECT_EQ (params[16]->getName (100), "Wow/Flutter - Modulation Depth");
+    EXPECT_EQ (params[54]->getName (100), "Shimmer - Size");
+    EXPECT_EQ (params[5]->getLabel(), "dB");
+}
