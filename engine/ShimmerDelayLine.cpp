@@ -1,0 +1,48 @@
+#include "ShimmerDelayLine.h"
+
+#include "CatmullRom.h"
+
+#include <algorithm>
+#include <new>
+
+ShimmerDelayLine::ShimmerDelayLine() noexcept = default;
+
+ShimmerDelayLine::~ShimmerDelayLine() = default;
+
+void ShimmerDelayLine::prepare (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+    const auto samples = sampleRate * seconds;
+    length = samples > 0.0f ? (int) samples : 0;
+    byteLength = 4 * length;
+
+    buffer.reset();
+    buffer.reset (new (std::nothrow) float[(size_t) std::max (length, 1)]);
+
+    if (buffer != nullptr)
+        std::fill (buffer.get(), buffer.get() + length, 0.0f);
+
+    writeIndex = 0;
+    fresh.markValid();
+}
+
+void ShimmerDelayLine::clear() noexcept
+{
+    fresh.markCleared();
+}
+
+void ShimmerDelayLine::restart() noexcept
+{
+    fresh.markCleared();
+    writeIndex = 0;
+}
+
+float ShimmerDelayLine::read (float delaySamples) const noexcept
+{
+    auto position = (float) writeIndex - delaySamples;
+
+    if (position < 0.0f)
+        position = position + (float) length;
+
+    return CatmullRom::readRing (buffer.get(), length, position, fresh, writeIndex);
+}
