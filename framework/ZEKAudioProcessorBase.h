@@ -48,7 +48,10 @@ public:
     //==============================================================================
     // The framework's own hooks.
 
-    /** MIDI learn and dispatch of mapped events. */
+    /** MIDI learn and dispatch of mapped events, for the audio thread; the buffer is
+        only read. Completes an armed learn, sets mapped parameters (0..1) and hands
+        live actions, preset loads and learnt mappings to the message thread. While
+        the mapping list is busy the block's events dispatch nothing. */
     virtual void handleMidiMappings (juce::MidiBuffer& midiMessages);
     /** Called with the "additional_data" tree of the state copy before it is written. */
     virtual void writeAdditionalState (juce::ValueTree& additionalData);

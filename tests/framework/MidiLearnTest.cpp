@@ -321,11 +321,17 @@ TEST (MidiLearn, ArmCancelWhileFeedingThreaded)
                 std::this_thread::yield();
 
             waitedOut += p.isMidiLearnActive() ? 0 : 1;
-        }
 
-        const auto seen = p.getLearnMapping();
-        EXPECT_TRUE ((seen.data1 == "gain" && seen.custom_value == -1)
-                     || (seen.data1 == "other" && seen.custom_value == 1));
+            const auto seen = p.getLearnMapping();
+            EXPECT_TRUE ((seen.data1 == "gain" && seen.custom_value == -1)
+                         || (seen.data1 == "other" && seen.custom_value == 1));
+        }
+        else
+        {
+            // Left armed: the next arm may meet a completion in progress.
+            for (int spin = 0; spin < (i % 7) * 20; ++spin)
+                std::this_thread::yield();
+        }
 
         if ((i % 500) == 0)
             p.midiMappingModel->addMapping (makeMapping (1, 1, "gain", 7));
