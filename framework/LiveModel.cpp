@@ -4,19 +4,6 @@
 
 namespace juce
 {
-namespace
-{
-// Path texts from files may be relative; they resolve against the working
-// folder, as juce::File would, without tripping its debug check.
-juce::File fileFromPathText (const juce::String& text)
-{
-    if (text.isEmpty())
-        return {};
-
-    return juce::File::getCurrentWorkingDirectory().getChildFile (text);
-}
-} // namespace
-
 //==============================================================================
 LiveModel::Scene::Scene (int sceneId, const juce::String& presetPath) : preset (presetPath), id (sceneId)
 {
@@ -32,13 +19,13 @@ juce::ValueTree LiveModel::Scene::toValueTree() const
 
 void LiveModel::Scene::fromValueTree (const juce::ValueTree& tree)
 {
-    preset = fileFromPathText (tree.getProperty ("preset").toString()).getFullPathName();
+    preset = ZEK::SpecialFolders::fileFromStoredPath (tree.getProperty ("preset").toString()).getFullPathName();
     id = tree.getProperty ("id");
 }
 
 juce::File LiveModel::Scene::getPresetFile() const
 {
-    return fileFromPathText (preset);
+    return ZEK::SpecialFolders::fileFromStoredPath (preset);
 }
 
 //==============================================================================

@@ -1,7 +1,8 @@
-// The file side of presets: where they live, which file is the current preset
-// and whether it was edited since it was loaded.
-// (Validation, loading, saving, renaming and user banks are added with the
-// preset work; this is the part the processor base needs.)
+// The file side of presets: where they live (factory presets and user banks
+// below one presets folder), which file is the current preset and whether it
+// was edited since it was loaded; validating, loading, saving, overwriting and
+// renaming preset files, and the numbers that order preset folders in menus.
+// Reports nothing: invalid files are ignored and writes return a success flag.
 #pragma once
 
 #include "PreseteableProcessor.h"
@@ -13,35 +14,86 @@ namespace juce
 class PresetManagerModel
 {
 public:
+    /** Told when a preset was loaded. */
     class Listener
     {
     public:
         virtual ~Listener() = default;
-        /** A preset was loaded; presetPath is its full path. */
+        /** A preset was loaded; presetPath is its full path. While this runs, the
+            model's current preset is still the previous one. */
         virtual void presetChanged (juce::String presetPath) = 0;
     };
 
+    /** The processor must outlive the model. */
     explicit PresetManagerModel (PreseteableProcessor& processor,
                                  const juce::String& companyName = "Vantrel",
                                  const juce::String& productName = "Vantrel Zirna");
 
-    /** all-users application data / company / product / "Presets"; empty when unknown. */
+    //==============================================================================
+    /** all-users application data / company / product / "Presets"; a default File
+        (empty path) when the application-data folder is unknown. */
     juce::File getPresetsFolder() const;
 
-    /** presets folder / defaultPresetName.presetExtension */
+    /** presets folder / defaultPresetName.presetExtension; empty when the folder is unknown. */
     juce::File getDefaultPresetFile() const;
 
-    /** Makes the file the current preset unless its path is empty; loads nothing. */
+    /** True for an existing file (not a folder) with the preset extension (any case)
+        that parses as XML with the processor's preset tag as its root. */
+    bool isValidPresetFile (const juce::File& file) const;
+
+    /** Loads a valid preset file into the processor (unless it is already the current
+        preset and force is false), notifies the listeners, then makes it the current
+        preset and clears `changed`. Returns true when it loaded. */
+    bool loadPreset (const juce::File& file, bool force);
+
+    /** Makes the file the current preset unless its path is empty; loads nothing,
+        notifies nobody and leaves `changed` alone. */
     void setCurrentPresetFile (const juce::File& file);
 
     juce::File getCurrentPresetFile() const { return currentPresetFile; }
 
-    /** Loads a preset file into the processor when it is valid (and, unless forced,
-        not already the current one). Returns true when it loaded. */
-    bool loadPreset (const juce::File& file, bool force);
+    /** Writes the processor's current state over the current preset file when that is
+        an existing, writable file. Clears `changed` only when the write succeeded;
+        returns whether it wrote. */
+    bool overwriteCurrentPreset();
 
-    bool isValidPresetFile (const juce::File& file) const;
+    /** Writes the current state (without the factory mark) to the file. Creates no
+        folder, keeps the current preset and `changed`; returns whether it wrote. */
+    bool savePresetAs (const juce::File& file);
 
+    /** Renames the current preset file to newName + "." + presetExtension in the same
+        folder and loads it from there. Refuses a name that isValidName rejects and never
+        replaces another existing file. Returns true when the file was renamed. */
+    bool renameCurrentPreset (const juce::String& newName);
+
+    /** True when the file's path equals the current preset's path. */
+    bool isCurrentPreset (const juce::File& file) const;
+
+    /** True for an existing preset file (extension, parses) whose root element's first
+        attribute has the value "factory". */
+    bool isFactoryPreset (const juce::File& file) const;
+
+    /** Names of the user banks: the sub-folders of presets folder / "User". */
+    juce::StringArray getUserBanks() const;
+
+    /** presets folder / "User" / bankName, created with its parents when missing.
+        A default File (empty path) when the name is not acceptable or the presets
+        folder is unknown. */
+    juce::File getUserBankFolder (const juce::String& bankName) const;
+
+    //==============================================================================
+    /** True when a typed name can become a file or folder name inside its own folder:
+        not empty, no path separator or drive colon, no "..", no leading "~" and no
+        control characters. Every place that turns a typed name into a file uses it. */
+    static bool isValidName (const juce::String& name);
+
+    /** The two-digit order of a name carrying "_NN " (0..99); 999 when it carries none. */
+    static int getNameOrder (const juce::String& name);
+
+    /** The name as shown: the text after "_NN ", or the name unchanged when it has none. */
+    static juce::String getNameWithoutOrder (const juce::String& name);
+
+    //==============================================================================
     juce::String productName;
     juce::String companyName;
     juce::String defaultPresetName { "Default" };
@@ -54,8 +106,12 @@ public:
     void removeListener (Listener* l) { listeners.remove (l); }
 
 private:
+    bool writePreset (const juce::XmlElement& xml, const juce::File& file) const;
+
     juce::File currentPresetFile;
     juce::ListenerList<Listener> listeners;
     PreseteableProcessor* processor;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManagerModel)
 };
 } // namespace juce

@@ -26,6 +26,19 @@ juce::File SpecialFolders::fromEnvironment (const char* variable, const char* fa
     return {};
 }
 
+juce::File SpecialFolders::fileFromStoredPath (const juce::String& path)
+{
+   #if JUCE_WINDOWS
+    const bool driveAbsolute = path.length() >= 3 && juce::CharacterFunctions::isLetter (path[0])
+                                && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+    const bool absolute = driveAbsolute || path.startsWith ("\\\\");
+   #else
+    const bool absolute = path.startsWithChar ('/');
+   #endif
+
+    return absolute ? juce::File (path) : juce::File();
+}
+
 juce::File SpecialFolders::getAllUsersApplicationDataFolder()
 {
     return fromEnvironment ("XDG_DATA_HOME", ".local/share");

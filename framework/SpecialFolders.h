@@ -22,6 +22,12 @@ public:
         as the user's install lands there too. Empty File when none can be found. */
     static juce::File getProgramFilesFolder();
 
+    /** The file named by a path read back from a host state or a file. Only an absolute
+        path counts; anything else (empty, relative, starting with "~") gives a default
+        File with an empty path, so it can never name a file relative to wherever the
+        host happens to run. */
+    static juce::File fileFromStoredPath (const juce::String& path);
+
 private:
     static juce::File fromEnvironment (const char* variable, const char* fallbackBelowHome);
 };

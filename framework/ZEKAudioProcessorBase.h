@@ -99,8 +99,18 @@ public:
         (with the note-on velocity in value). Message thread. */
     juce::ZEKMidiMapping getLearnMapping();
 
+    /** The first child of state whose "id" is "additional_data"; when there is none, an
+        empty "PARAM" element with that id is appended (without undo) and returned. The
+        result shares its data with the state. */
+    static juce::ValueTree getAdditionalDataTree (juce::ValueTree state);
+
     /** The "additional_data" element of the parameter state, created on demand. */
     juce::ValueTree getAdditionalDataTree();
+
+    /** True on the thread that is replacing the whole parameter state (a host-state
+        restore or a preset load), while the parameters report their new values. Lets a
+        product keep such values exactly as stored instead of deriving one from another. */
+    bool isReplacingState() const noexcept;
 
     //==============================================================================
     juce::String currentPresetPath;
@@ -120,6 +130,11 @@ public:
     bool midiMappingsEnabled = false;
 
 private:
+    /** Replaces the parameter state with tree, marking this thread as the replacing one. */
+    void replaceParameterState (const juce::ValueTree& tree);
+
+    std::atomic<juce::Thread::ThreadID> stateReplacingThread { nullptr };
+
     // MIDI learn goes through one atomic state: only the thread that moved it to
     // learnArming (message thread) or learnCompleting (audio thread) touches
     // learnMapping, so arming, cancelling and completing never race on it.

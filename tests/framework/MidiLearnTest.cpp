@@ -441,3 +441,47 @@ TEST (LiveActions, WorkQueuedForADestroyedProcessorIsHarmless)
     runPostedMessages();
     SUCCEED();
 }
+
+//==============================================================================
+TEST (LiveState, RestoreLoadsTheNamedFilesAndSelectsTheSceneWithoutLoading)
+{
+    PresetFolder presets;
+    const auto preset = presets.write ("Scene", 0.75f);
+    const auto liveFile = presets.folder.getChildFile ("Show.zekliveset");
+    const auto midiFile = presets.folder.getChildFile ("Desk.zekmidi");
+
+    juce::MemoryBlock block;
+    {
+        MidiTestProcessor source;
+        source.liveModel->groups[2]->scenes[3]->preset = preset.getFullPathName();
+        ASSERT_TRUE (source.liveModel->saveToFile (liveFile));
+        source.midiMappingModel->addMapping (makeMapping (1, 1, "gain", 7));
+        source.midiMappingModel->addMapping (makeMapping (2, 2, paramIds::liveNextGroup, 1));
+        ASSERT_TRUE (source.midiMappingModel->saveToFile (midiFile));
+
+        MidiTestProcessor saver;
+        ASSERT_TRUE (saver.liveModel->loadFromFile (liveFile));
+        saver.liveModel->selectScene (2, 3, false);
+        ASSERT_TRUE (saver.midiMappingModel->loadFromFile (midiFile));
+        saver.getStateInformation (block);
+    }
+
+    MidiTestProcessor p;
+    const auto presetBefore = p.presetManager->getCurrentPresetFile();
+    p.setStateInformation (block.getData(), (int) block.getSize());
+    p.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (p.liveModel->getCurrentFile(), liveFile);
+    EXPECT_EQ (p.liveModel->activeGroup, 2);
+    EXPECT_EQ (p.liveModel->activeScene, 3);
+    EXPECT_EQ (p.presetManager->getCurrentPresetFile(), presetBefore);
+    EXPECT_FLOAT_EQ (p.value ("gain"), 0.25f);
+
+    // The same mapping file restored twice holds its mappings twice, and they act.
+    EXPECT_EQ (p.midiMappingModel->getCurrentFile(), midiFile);
+    EXPECT_EQ (p.midiMappingModel->getNumMappings(), 4);
+    p.feed ({ cc (7, 63), program (1) });
+    runPostedMessages();
+    EXPECT_FLOAT_EQ (p.value ("gain"), 0.5f);
+    EXPECT_EQ (p.liveModel->currentGroup, 3);
+}

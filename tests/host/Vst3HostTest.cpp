@@ -113,3 +113,36 @@ TEST (Vst3Host, ProcessesEveryBlockLengthFinitely)
         plugin->releaseResources();
     }
 }
+
+TEST (Vst3Host, RestoresAStateSavedByAnotherInstance)
+{
+    auto first = loadPlugin (48000.0, 256);
+    auto second = loadPlugin (48000.0, 256);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    // Move every parameter away from where a new instance starts (the wrapper's own
+    // bypass is not part of the plug-in's state).
+    const auto& parameters = first->getParameters();
+
+    for (auto* parameter : parameters)
+        if (parameter != first->getBypassParameter())
+            parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.75f : 0.25f);
+
+    juce::MemoryBlock saved;
+    first->getStateInformation (saved);
+    ASSERT_GT (saved.getSize(), 0u);
+
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    const auto& restored = second->getParameters();
+    ASSERT_EQ (restored.size(), parameters.size());
+
+    for (int i = 0; i < parameters.size(); ++i)
+        if (parameters[i] != first->getBypassParameter())
+            EXPECT_EQ (restored[i]->getValue(), parameters[i]->getValue()) << parameters[i]->getName (100);
+
+    juce::MemoryBlock again;
+    second->getStateInformation (again);
+    EXPECT_EQ (again, saved);
+}

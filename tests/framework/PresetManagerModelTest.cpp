@@ -1,0 +1,330 @@
+// The preset model: saving, loading, overwriting and renaming preset files
+// (checked byte for byte), validity, typed names, failed writes and listeners.
+#include <gtest/gtest.h>
+
+#include "PresetTestProcessor.h"
+#include "framework/SpecialFolders.h"
+
+#include <map>
+#include <unistd.h>
+
+namespace
+{
+/** Records every notification with the model's current preset at that moment. */
+struct RecordingListener : public juce::PresetManagerModel::Listener
+{
+    explicit RecordingListener (juce::PresetManagerModel& m) : model (m) { model.addListener (this); }
+    ~RecordingListener() override { model.removeListener (this); }
+
+    void presetChanged (juce::String path) override
+    {
+        notified.add (path);
+        currentWhileNotified.add (model.getCurrentPresetFile().getFullPathName());
+    }
+
+    juce::PresetManagerModel& model;
+    juce::StringArray notified, currentWhileNotified;
+};
+
+/** Every file and folder below a folder, with the bytes of each file. */
+std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> entries;
+
+    for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*"))
+    {
+        juce::MemoryBlock bytes;
+
+        if (entry.existsAsFile())
+            entry.loadFileAsData (bytes);
+
+        entries[entry.getRelativePathFrom (folder) + (entry.isDirectory() ? "/" : "")] = bytes;
+    }
+
+    return entries;
+}
+
+juce::String crlf (const juce::StringArray& lines)
+{
+    return lines.joinIntoString ("\r\n") + "\r\n";
+}
+
+struct PresetModel : public ::testing::Test
+{
+    void SetUp() override
+    {
+        folder = model().getPresetsFolder();
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.getChildFile ("Factory").createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::PresetManagerModel& model() { return *processor.presetManager; }
+
+    /** The base makes the framework's default preset current before a product sets its
+        own extension and default name. */
+    juce::File initialFile() const { return folder.getChildFile ("Default.zekpreset"); }
+
+    /** A factory preset as shipped: marked "factory", with an order and a description. */
+    juce::File writeFactoryPreset (const juce::String& relativePath)
+    {
+        const auto file = folder.getChildFile ("Factory").getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (file.replaceWithText (crlf ({
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+            "",
+            "<vantrel_zirna type=\"factory\" order=\"3\">",
+            "  <PARAM id=\"gain\" value=\"-2.0\"/>",
+            "  <PARAM id=\"shape\" value=\"0.0\"/>",
+            "  <PARAM id=\"echoOn\" value=\"1.0\"/>",
+            "  <PARAM id=\"echoAmount\" value=\"25.0\"/>",
+            "  <PARAM id=\"additional_data\" description=\"Bright plucked lead with a slow echo tail\"",
+            "         preset_version=\"1.0.4\" gui_last_view=\"2\"/>",
+            "</vantrel_zirna>" })));
+        return file;
+    }
+
+    PresetTestProcessor processor;
+    juce::File folder;
+};
+} // namespace
+
+TEST_F (PresetModel, SaveLoadOverwriteAndRenameWriteJucesTextFormat)
+{
+    const auto factory = writeFactoryPreset ("Leads/Pluck.vantrel");
+    RecordingListener listener (model());
+
+    ASSERT_TRUE (model().loadPreset (factory, false));
+    EXPECT_EQ (processor.get ("gain"), -2.0f);
+    EXPECT_EQ (processor.get ("echoAmount"), 25.0f);
+    EXPECT_FALSE (model().changed);
+    EXPECT_EQ (processor.currentPresetPath, factory.getFullPathName());
+
+    // An edit right before saving is in the file: no timer has to run first.
+    processor.set ("gain", 6.0f);
+    EXPECT_TRUE (model().changed);
+
+    const auto lead = folder.getChildFile ("User/Mine/Lead.vantrel");
+    lead.getParentDirectory().createDirectory();
+    ASSERT_TRUE (model().savePresetAs (lead));
+
+    // The instance keys stay out of the file; the factory mark is dropped, other root
+    // attributes and the description stay; the long line wraps after 60 columns.
+    const auto expectedSaved = crlf ({
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "",
+        "<vantrel_zirna order=\"3\">",
+        "  <PARAM id=\"gain\" value=\"6.0\"/>",
+        "  <PARAM id=\"shape\" value=\"0.0\"/>",
+        "  <PARAM id=\"echoOn\" value=\"1.0\"/>",
+        "  <PARAM id=\"echoAmount\" value=\"25.0\"/>",
+        "  <PARAM id=\"additional_data\" description=\"Bright plucked lead with a slow echo tail\"",
+        "         preset_version=\"1.0.4\"/>",
+        "</vantrel_zirna>" });
+    EXPECT_EQ (lead.loadFileAsString(), expectedSaved);
+    EXPECT_FALSE (model().isFactoryPreset (lead));
+    EXPECT_EQ (model().getCurrentPresetFile(), factory);
+    EXPECT_TRUE (model().changed);
+
+    // Overwriting the factory file keeps its mark.
+    ASSERT_TRUE (model().overwriteCurrentPreset());
+    EXPECT_FALSE (model().changed);
+    EXPECT_EQ (factory.loadFileAsString(), expectedSaved.replace ("<vantrel_zirna order", "<vantrel_zirna type=\"factory\" order"));
+    EXPECT_TRUE (model().isFactoryPreset (factory));
+
+    // Loading the saved file, then renaming it.
+    processor.set ("gain", -20.0f);
+    ASSERT_TRUE (model().loadPreset (lead, false));
+    EXPECT_EQ (processor.get ("gain"), 6.0f);
+    processor.set ("gain", 1.0f);
+
+    ASSERT_TRUE (model().renameCurrentPreset ("Bass"));
+    const auto bass = lead.getSiblingFile ("Bass.vantrel");
+    EXPECT_FALSE (lead.exists());
+    EXPECT_EQ (bass.loadFileAsString(), expectedSaved);
+    EXPECT_EQ (model().getCurrentPresetFile(), bass);
+    EXPECT_EQ (processor.get ("gain"), 6.0f); // reloaded from the moved file
+    EXPECT_FALSE (model().changed);
+
+    // Each listener call saw the preset being left.
+    EXPECT_EQ (listener.notified, juce::StringArray (factory.getFullPathName(), lead.getFullPathName(), bass.getFullPathName()));
+    EXPECT_EQ (listener.currentWhileNotified,
+               juce::StringArray (initialFile().getFullPathName(), factory.getFullPathName(), lead.getFullPathName()));
+}
+
+TEST_F (PresetModel, LoadingTheCurrentPresetAgainNeedsForce)
+{
+    const auto file = writeFactoryPreset ("Pluck.vantrel");
+    RecordingListener listener (model());
+
+    ASSERT_TRUE (model().loadPreset (file, false));
+    processor.set ("gain", 9.0f);
+
+    EXPECT_FALSE (model().loadPreset (file, false));
+    EXPECT_EQ (processor.get ("gain"), 9.0f);
+    EXPECT_EQ (listener.notified.size(), 1);
+
+    EXPECT_TRUE (model().loadPreset (file, true));
+    EXPECT_EQ (processor.get ("gain"), -2.0f);
+    EXPECT_EQ (listener.notified.size(), 2);
+    EXPECT_FALSE (model().changed);
+}
+
+TEST_F (PresetModel, ValidityAndFactoryMark)
+{
+    const auto good = writeFactoryPreset ("Good.vantrel");
+    auto write = [this] (const juce::String& name, const juce::String& text)
+    {
+        const auto file = folder.getChildFile (name);
+        file.replaceWithText (text);
+        return file;
+    };
+
+    const auto upper = write ("Upper.VANTREL", good.loadFileAsString());
+    const auto otherExtension = write ("Other.xml", good.loadFileAsString());
+    const auto unparsable = write ("Broken.vantrel", "<vantrel_zirna><PARAM");
+    const auto foreign = write ("Foreign.vantrel", "<other_product type=\"factory\"/>");
+    const auto otherCase = write ("Case.vantrel", "<Vantrel_Zirna type=\"factory\"/>");
+    const auto anyName = write ("AnyName.vantrel", "<vantrel_zirna kind=\"factory\"/>");
+    const auto second = write ("Second.vantrel", "<vantrel_zirna order=\"1\" type=\"factory\"/>");
+    const auto folderPreset = folder.getChildFile ("Folder.vantrel");
+    folderPreset.createDirectory();
+
+    struct Case { juce::File file; bool valid, factory; };
+    const Case cases[] = {
+        { good, true, true },
+        { upper, true, true },
+        { otherExtension, false, false },
+        { unparsable, false, false },
+        { foreign, false, true },   // the mark alone is read whatever the tag
+        { otherCase, false, true },
+        { anyName, true, true },
+        { second, true, false },
+        { folderPreset, false, false },
+        { folder.getChildFile ("Missing.vantrel"), false, false },
+        { juce::File(), false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (model().isValidPresetFile (c.file), c.valid) << c.file.getFullPathName();
+        EXPECT_EQ (model().isFactoryPreset (c.file), c.factory) << c.file.getFullPathName();
+    }
+
+    // An invalid file is never loaded.
+    EXPECT_FALSE (model().loadPreset (foreign, true));
+    EXPECT_FALSE (model().loadPreset (folderPreset, true));
+    EXPECT_EQ (model().getCurrentPresetFile().getFullPathName(), initialFile().getFullPathName());
+}
+
+TEST_F (PresetModel, TypedNamesNeverReachAnotherFolderOrFile)
+{
+    const auto lead = writeFactoryPreset ("Lead.vantrel");
+    const auto other = writeFactoryPreset ("Other.vantrel");
+    ASSERT_TRUE (model().loadPreset (lead, false));
+    folder.getSiblingFile ("outside").deleteRecursively();
+    const auto before = snapshot (folder.getParentDirectory());
+
+    for (const juce::String name : { juce::String(), juce::String (".."), juce::String ("../Lead"), juce::String ("a/b"),
+                                     juce::String ("a\\b"), juce::String ("~x"), juce::String ("c:d"),
+                                     juce::String ("tab\there"), juce::String ("line\nbreak"), juce::String ("Other") })
+    {
+        EXPECT_FALSE (model().renameCurrentPreset (name)) << name;
+
+        if (name != "Other")
+            EXPECT_EQ (model().getUserBankFolder (name), juce::File()) << name;
+
+        EXPECT_EQ (snapshot (folder.getParentDirectory()), before) << name;
+        EXPECT_EQ (model().getCurrentPresetFile(), lead);
+    }
+
+    EXPECT_TRUE (model().isValidName ("Warm Pad (2)"));
+    EXPECT_TRUE (model().isValidName ("Café"));
+    EXPECT_TRUE (other.existsAsFile());
+}
+
+TEST_F (PresetModel, RenameWithoutACurrentFileDoesNothing)
+{
+    model().setCurrentPresetFile (folder.getChildFile ("Factory/Missing.vantrel"));
+    EXPECT_FALSE (model().renameCurrentPreset ("Bass"));
+    EXPECT_FALSE (folder.getChildFile ("Factory/Bass.vantrel").exists());
+}
+
+TEST_F (PresetModel, FailedWritesKeepTheChangedFlag)
+{
+    model().changed = true;
+
+    // A file that cannot be replaced, even with full file-system rights.
+    model().setCurrentPresetFile (juce::File ("/proc/version"));
+    EXPECT_FALSE (model().overwriteCurrentPreset());
+    EXPECT_TRUE (model().changed);
+
+    // A read-only preset (only meaningful without root rights, which ignore it).
+    if (geteuid() != 0)
+    {
+        const auto locked = writeFactoryPreset ("Locked.vantrel");
+        const auto bytes = locked.loadFileAsString();
+        ASSERT_TRUE (locked.setReadOnly (true));
+        model().setCurrentPresetFile (locked);
+        EXPECT_FALSE (model().overwriteCurrentPreset());
+        EXPECT_TRUE (model().changed);
+        EXPECT_EQ (locked.loadFileAsString(), bytes);
+        locked.setReadOnly (false);
+    }
+
+    // savePresetAs creates no folder and refuses files it cannot write.
+    EXPECT_FALSE (model().savePresetAs (folder.getChildFile ("Nowhere/New.vantrel")));
+    EXPECT_FALSE (folder.getChildFile ("Nowhere").exists());
+    EXPECT_FALSE (model().savePresetAs (juce::File()));
+    EXPECT_FALSE (model().savePresetAs (folder));
+    EXPECT_TRUE (model().changed);
+
+    // Nothing to overwrite when the current preset is not an existing file.
+    model().setCurrentPresetFile (folder.getChildFile ("Missing.vantrel"));
+    EXPECT_FALSE (model().overwriteCurrentPreset());
+    EXPECT_FALSE (folder.getChildFile ("Missing.vantrel").exists());
+    EXPECT_TRUE (model().changed);
+}
+
+TEST_F (PresetModel, UserBanks)
+{
+    EXPECT_TRUE (model().getUserBanks().isEmpty());
+
+    const auto mine = model().getUserBankFolder ("Mine");
+    EXPECT_EQ (mine, folder.getChildFile ("User").getChildFile ("Mine"));
+    EXPECT_TRUE (mine.isDirectory());
+    model().getUserBankFolder ("Live Set");
+    folder.getChildFile ("User/stray.vantrel").create();
+
+    auto banks = model().getUserBanks();
+    banks.sort (false);
+    EXPECT_EQ (banks, juce::StringArray ({ "Live Set", "Mine" }));
+}
+
+TEST_F (PresetModel, UnknownApplicationDataFolderGivesNoFolderAndEveryWriteFails)
+{
+    const juce::String dataHome (std::getenv ("XDG_DATA_HOME"));
+    const juce::String home (std::getenv ("HOME"));
+    setenv ("XDG_DATA_HOME", "relative/data", 1);
+    setenv ("HOME", "/", 1);
+
+    EXPECT_EQ (ZEK::SpecialFolders::getAllUsersApplicationDataFolder(), juce::File());
+    EXPECT_EQ (model().getPresetsFolder(), juce::File());
+    EXPECT_EQ (model().getDefaultPresetFile(), juce::File());
+    EXPECT_EQ (model().getUserBankFolder ("Mine"), juce::File());
+    EXPECT_TRUE (model().getUserBanks().isEmpty());
+    EXPECT_FALSE (model().savePresetAs (model().getDefaultPresetFile()));
+
+    setenv ("XDG_DATA_HOME", dataHome.toRawUTF8(), 1);
+    setenv ("HOME", home.toRawUTF8(), 1);
+    EXPECT_EQ (model().getPresetsFolder(), folder);
+}
+
+TEST_F (PresetModel, StoredPathsCountOnlyWhenAbsolute)
+{
+    EXPECT_EQ (ZEK::SpecialFolders::fileFromStoredPath ("/tmp/a.vantrel"), juce::File ("/tmp/a.vantrel"));
+
+    for (const char* path : { "", "a.vantrel", "./a.vantrel", "../a.vantrel", "~/a.vantrel", "C:\\a.vantrel" })
+        EXPECT_EQ (ZEK::SpecialFolders::fileFromStoredPath (path), juce::File()) << path;
+}
