@@ -1,6 +1,7 @@
 #include "LiveModel.h"
 
 #include "SpecialFolders.h"
+#include "UserDataFile.h"
 
 namespace juce
 {
@@ -70,22 +71,12 @@ LiveModel::LiveModel (const juce::String& defaultScenePreset, const juce::String
 
 juce::File LiveModel::getLiveFolder() const
 {
-    const auto base = ZEK::SpecialFolders::getRoamingApplicationDataFolder();
-
-    if (base == juce::File())
-        return {};
-
-    return base.getChildFile (companyName).getChildFile (productName).getChildFile ("Live");
+    return ZEK::UserDataFile::getFolder (companyName, productName, "Live");
 }
 
 juce::File LiveModel::getDefaultFile() const
 {
-    const auto folder = getLiveFolder();
-
-    if (folder == juce::File())
-        return {};
-
-    return folder.getChildFile ("Default." + fileExtension);
+    return ZEK::UserDataFile::getDefaultFile (getLiveFolder(), fileExtension);
 }
 
 juce::String LiveModel::getFileWildcard() const
@@ -100,10 +91,7 @@ juce::File LiveModel::getCurrentFile() const
 
 bool LiveModel::loadFromFile (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || ! file.hasFileExtension (fileExtension))
-        return false;
-
-    const auto xml = juce::parseXML (file);
+    const auto xml = ZEK::UserDataFile::read (file, fileExtension);
 
     // A file that does not parse leaves the set and the current file alone.
     if (xml == nullptr)
@@ -125,15 +113,7 @@ void LiveModel::save()
 
 bool LiveModel::saveToFile (const juce::File& file)
 {
-    const auto xml = toValueTree().createXml();
-
-    if (xml == nullptr || file.getFullPathName().isEmpty())
-        return false;
-
-    if (! file.exists() && ! file.create())
-        return false;
-
-    return xml->writeTo (file);
+    return ZEK::UserDataFile::write (toValueTree(), file);
 }
 
 juce::ValueTree LiveModel::toValueTree() const

@@ -1,6 +1,6 @@
 #include "MidiMappingModel.h"
 
-#include "SpecialFolders.h"
+#include "UserDataFile.h"
 
 namespace juce
 {
@@ -18,22 +18,12 @@ MidiMappingModel::~MidiMappingModel()
 
 juce::File MidiMappingModel::getMidiFolder() const
 {
-    const auto base = ZEK::SpecialFolders::getRoamingApplicationDataFolder();
-
-    if (base == juce::File())
-        return {};
-
-    return base.getChildFile (companyName).getChildFile (productName).getChildFile ("MIDI");
+    return ZEK::UserDataFile::getFolder (companyName, productName, "MIDI");
 }
 
 juce::File MidiMappingModel::getDefaultFile() const
 {
-    const auto folder = getMidiFolder();
-
-    if (folder == juce::File())
-        return {};
-
-    return folder.getChildFile ("Default." + fileExtension);
+    return ZEK::UserDataFile::getDefaultFile (getMidiFolder(), fileExtension);
 }
 
 juce::String MidiMappingModel::getFileWildcard() const
@@ -106,10 +96,7 @@ void MidiMappingModel::addMappingsFromValueTree (const juce::ValueTree& tree)
 
 bool MidiMappingModel::loadFromFile (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || ! file.hasFileExtension (fileExtension))
-        return false;
-
-    const auto xml = juce::parseXML (file);
+    const auto xml = ZEK::UserDataFile::read (file, fileExtension);
 
     // A file that does not parse leaves the list and the current file alone.
     if (xml == nullptr)
@@ -131,15 +118,7 @@ void MidiMappingModel::save()
 
 bool MidiMappingModel::saveToFile (const juce::File& file)
 {
-    const auto xml = toValueTree().createXml();
-
-    if (xml == nullptr || file.getFullPathName().isEmpty())
-        return false;
-
-    if (! file.exists() && ! file.create())
-        return false;
-
-    return xml->writeTo (file);
+    return ZEK::UserDataFile::write (toValueTree(), file);
 }
 
 int MidiMappingModel::getNumMappings() const
