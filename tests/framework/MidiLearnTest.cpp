@@ -4,6 +4,7 @@
 #include "engine/ParamIds.h"
 #include "PostedMessages.h"
 #include "framework/ZEKAudioProcessorBase.h"
+#include "support/AllocationCounter.h"
 
 #include <array>
 #include <atomic>
@@ -156,6 +157,26 @@ TEST (MidiDispatch, EventTable)
     runPostedMessages();
 }
 
+TEST (MidiDispatch, ParameterDispatchDoesNotAllocate)
+{
+    MidiTestProcessor p;
+    p.midiMappingModel->addMapping (makeMapping (1, 1, "gain", 7));
+    p.midiMappingModel->addMapping (makeMapping (1, 3, "other", 60));
+    runPostedMessages();
+
+    juce::MidiBuffer buffer;
+    buffer.addEvent (cc (7, 20), 0);
+    buffer.addEvent (noteOn (60, 30), 1);
+    buffer.addEvent (cc (9, 20), 2);
+    buffer.addEvent (juce::MidiMessage::noteOff (1, 60), 3);
+
+    AllocationCounter::Scope scope;
+    p.handleMidiMappings (buffer);
+    EXPECT_EQ (scope.count(), 0u);
+    EXPECT_FLOAT_EQ (p.value ("gain"), 20.0f / 126.0f);
+    EXPECT_FLOAT_EQ (p.value ("other"), 30.0f / 126.0f);
+}
+
 TEST (MidiLearn, ControllerCompletesAParameterLearn)
 {
     MidiTestProcessor p;
@@ -234,7 +255,7 @@ TEST (MidiLearn, CancelAndReArm)
     EXPECT_EQ (mappings[0].number, 9);
 }
 
-TEST (MidiLearn, BusyListSkipsDispatchButNotLearn)
+TEST (MidiLearn, BusyListSkipsDispatchButNotLearnThreaded)
 {
     MidiTestProcessor p;
     p.midiMappingModel->addMapping (makeMapping (1, 1, "gain", 7));
