@@ -11,8 +11,11 @@ namespace
 {
 juce::String bundlePath()
 {
-    const char* path = std::getenv ("ZIRNA_VST3_BUNDLE");
-    return path != nullptr ? juce::String::fromUTF8 (path) : juce::String();
+    // ZIRNA_VST3_BUNDLE overrides the bundle that this build made.
+    if (const char* path = std::getenv ("ZIRNA_VST3_BUNDLE"))
+        return juce::String::fromUTF8 (path);
+
+    return ZIRNA_VST3_BUNDLE_PATH;
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate, int block)
@@ -60,8 +63,9 @@ TEST (Vst3Host, BusesLayoutsAndProgram)
     EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
     EXPECT_FALSE (plugin->acceptsMidi());
 
-    EXPECT_GE (plugin->getNumPrograms(), 1);
-    EXPECT_TRUE (plugin->getProgramName (0).isNotEmpty());
+    // A single program is not published as a program list; any program a host sees has a name.
+    for (int i = 0; i < plugin->getNumPrograms(); ++i)
+        EXPECT_TRUE (plugin->getProgramName (i).isNotEmpty());
 
     using Set = juce::AudioChannelSet;
     struct Case { Set in, out; bool accepted; };

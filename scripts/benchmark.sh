@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmark; it writes its figures to tools/benchmark-results.md.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build/release"
+
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZIRNA_BUILD_TESTS=OFF
+cmake --build "$build" --target zirna_benchmark -j "$(nproc)"
+
+cd "$root"
+"$build/tools/zirna_benchmark" --results tools/benchmark-results.md \
+    --preset "$root/resources/presets/Factory/FX/Radide.vantrel" "$@"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs every fuzzer of a fuzzing build for a bounded time, starting from the
+# seed corpus that zirna_fuzz_seeds writes. Fails on any crash or report.
+# Usage: scripts/fuzz.sh BUILD_DIR [SECONDS]
+set -euo pipefail
+
+build="$1"
+seconds="${2:-60}"
+corpus="$build/fuzz-corpus"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+
+rm -rf "$corpus"
+"$build/tests/zirna_fuzz_seeds" "$corpus"
+
+status=0
+pids=()
+for target in host_state preset_file live_set_file mapping_file; do
+    mkdir -p "$corpus/$target"
+    (
+        cd "$work"
+        "$build/tests/zirna_fuzz_$target" "$corpus/$target" \
+            -max_total_time="$seconds" -timeout=20 -rss_limit_mb=6144 -print_final_stats=1 \
+            > "$work/$target.log" 2>&1
+    ) &
+    pids+=("$!")
+    # Two at a time keeps a 2-core machine busy without oversubscribing it.
+    if [ ${#pids[@]} -ge 2 ]; then
+        for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+        pids=()
+    fi
+done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+
+for target in host_state preset_file live_set_file mapping_file; do
+    runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target.log" | grep -o '[0-9]*$' || true)"
+    echo "fuzz $target: ${runs:-?} executions"
+    if grep -qE 'ERROR: (AddressSanitizer|libFuzzer|UndefinedBehaviorSanitizer)|runtime error:|deadly signal' "$work/$target.log"; then
+        echo "fuzz $target found a problem:"
+        tail -n 60 "$work/$target.log"
+        status=1
+    fi
+done
+
+exit "$status"

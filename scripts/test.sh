@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   1. the test suite built with the address and undefined-behaviour sanitizers,
+#      and the fuzzers (host state, preset, live-set and mapping files), each
+#      run for a bounded time from a seed corpus the project generates;
+#   2. the threaded tests built with the thread sanitizer;
+#   3. the release build: every test, the VST3 host test and the tools.
+# Any failure or sanitizer report stops the run with a non-zero status.
+# ZIRNA_QUICK=1 skips stages 1 and 2; ZIRNA_FUZZ_SECONDS sets the fuzzing time.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc)"
+fuzz_seconds="${ZIRNA_FUZZ_SECONDS:-60}"
+
+"$root/scripts/deps.sh"
+
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
+    echo "== Address and undefined-behaviour sanitizers, fuzzers"
+    asan="$root/build/asan"
+    cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DZIRNA_SANITIZE="address;undefined" -DZIRNA_FUZZ=ON -DZIRNA_BUILD_TOOLS=OFF
+    cmake --build "$asan" --target zirna_tests zirna_fuzzers -j "$jobs"
+    "$asan/tests/zirna_tests" --gtest_brief=1
+
+    "$root/scripts/fuzz.sh" "$asan" "$fuzz_seconds"
+
+    echo "== Thread sanitizer: threaded tests"
+    tsan="$root/build/tsan"
+    cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DZIRNA_SANITIZE=thread -DZIRNA_BUILD_TOOLS=OFF
+    cmake --build "$tsan" --target zirna_tests -j "$jobs"
+    "$tsan/tests/zirna_tests" --gtest_brief=1 --gtest_filter='*Threaded*'
+fi
+
+echo "== Release build: every test"
+build="$root/build/test"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" -j "$jobs"
+cd "$build"
+ctest --output-on-failure -j "$jobs"

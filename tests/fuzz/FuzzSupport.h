@@ -1,0 +1,20 @@
+// Shared set-up of the fuzzers: JUCE initialised once, application-data folders
+// in a private temporary folder, and one processor reused for every input.
+#pragma once
+
+#include "engine/VantrelZirnaAudioProcessor.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace FuzzSupport
+{
+/** Initialises JUCE and the folders on first use; returns the shared processor. */
+VantrelZirnaAudioProcessor& processor();
+
+/** Writes the bytes to a scratch file with the given extension and returns it. */
+juce::File writeScratchFile (const uint8_t* data, size_t size, const juce::String& extension);
+
+/** Processes one short block so that whatever an input changed reaches the engine. */
+void processOneBlock();
+} // namespace FuzzSupport
