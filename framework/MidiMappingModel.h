@@ -1,34 +1,84 @@
-// MIDI mappings held by a processor.
-// (The list, files and notifications are added with the MIDI-mapping work.)
+// The MIDI mappings of a processor: an ordered list of ZEKMidiMapping records
+// that only grows, read from and written to mapping files (XML, "*.zekmidi").
+// The message thread (and a host-state restore) adds to the list under its lock;
+// the audio thread reads it only under a try-lock (see getLock), never waiting.
 #pragma once
 
+#include "AsyncCallGuard.h"
 #include "ZEKMidiMapping.h"
+
+#include <juce_data_structures/juce_data_structures.h>
 
 namespace juce
 {
 class MidiMappingModel
 {
 public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /** Mappings were added (called on the message thread, once per record). */
+        virtual void mappingsChanged() = 0;
+    };
+
     explicit MidiMappingModel (const juce::String& productName = "Vantrel Zirna",
                                const juce::String& companyName = "Vantrel");
+    ~MidiMappingModel();
 
-    // What the host state stores and restores (the list, learn and file format come
-    // with the MIDI-mapping work).
-    /** "MIDI" folder below the user's roaming application data; empty when unknown. */
+    /** roaming application data / company / product / "MIDI"; empty when unknown. */
     juce::File getMidiFolder() const;
-    /** MIDI folder / "Default." + fileExtension */
+    /** MIDI folder / "Default." + fileExtension; empty when the folder is unknown. */
     juce::File getDefaultFile() const;
-    /** The mapping file last loaded or saved, else the default file. */
+    /** "*." + fileExtension, for file dialogs. */
+    juce::String getFileWildcard() const;
+    /** The file last loaded or saved, else the default file. */
     juce::File getCurrentFile() const;
-    /** Makes an existing mapping file the current file. */
-    void loadFromFile (const juce::File& file);
-    /** Writes the current file. */
-    void save();
 
-    juce::String fileExtension { "zekmidi" };
-    juce::File currentFile;
+    /** Appends a copy of the mapping (its value is not kept) and posts a change
+        notification. Not for the audio thread. */
+    void addMapping (const juce::ZEKMidiMapping& mapping);
+
+    /** "midi" with "product" and a "mappings" child holding one "mapping" per record. */
+    juce::ValueTree toValueTree() const;
+    /** Appends every child of the tree's "mappings" child as a new record. */
+    void addMappingsFromValueTree (const juce::ValueTree& tree);
+
+    /** Adds the mappings of a mapping file to those held. Only an existing file with
+        the mapping extension that parses as XML is read and becomes the current
+        file. Returns true when read. */
+    bool loadFromFile (const juce::File& file);
+    /** Writes the list to the current file (the default file when none). */
+    void save();
+    /** Writes the list to the file, creating it and its folders; true on success. */
+    bool saveToFile (const juce::File& file);
+
+    /** Number of records and a copy of all of them (message thread). */
+    int getNumMappings() const;
+    juce::Array<juce::ZEKMidiMapping> getMappings() const;
+
+    /** The lock that guards the list. The audio thread takes it only with a
+        juce::ScopedTryLock and skips its dispatch when it is busy. */
+    const juce::CriticalSection& getLock() const noexcept { return lock; }
+
+    /** The last record whose signal and number match, or nullptr. The caller
+        holds getLock(); the pointer stays valid while it does. */
+    const juce::ZEKMidiMapping* findLastMatch (int signal, int number) const noexcept;
+
+    void addListener (Listener* l)    { listeners.add (l); }
+    void removeListener (Listener* l) { listeners.remove (l); }
 
     juce::String productName;
     juce::String companyName;
+    juce::String fileExtension { "zekmidi" };
+    juce::File currentFile;   // mapping file last loaded or saved
+
+private:
+    juce::CriticalSection lock;
+    juce::OwnedArray<juce::ZEKMidiMapping> mappings;
+    juce::ListenerList<Listener> listeners;
+    ZEK::AsyncCallGuard asyncCalls;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMappingModel)
 };
 } // namespace juce

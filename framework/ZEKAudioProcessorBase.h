@@ -4,6 +4,7 @@
 // levels and flags that the editor reads and writes. Products derive from it.
 #pragma once
 
+#include "AsyncCallGuard.h"
 #include "LiveModel.h"
 #include "MidiMappingModel.h"
 #include "PresetManagerModel.h"
@@ -47,7 +48,10 @@ public:
     //==============================================================================
     // The framework's own hooks.
 
-    /** MIDI learn and dispatch of mapped events. */
+    /** MIDI learn and dispatch of mapped events, for the audio thread; the buffer is
+        only read. Completes an armed learn, sets mapped parameters (0..1) and hands
+        live actions, preset loads and learnt mappings to the message thread. While
+        the mapping list is busy the block's events dispatch nothing. */
     virtual void handleMidiMappings (juce::MidiBuffer& midiMessages);
     /** Called with the "additional_data" tree of the state copy before it is written. */
     virtual void writeAdditionalState (juce::ValueTree& additionalData);
@@ -71,10 +75,29 @@ public:
     void loadPreset (const juce::File& presetFile, bool pathOnly) override;
     std::unique_ptr<juce::XmlElement> createPresetXml() override;
 
+    /** Loads the preset of that scene of that group (not forced); invalid indexes do nothing. */
     void sceneSelected (int scene, int group) override;
 
-    /** Arms a MIDI learn with the given template (message thread). */
+    /** Runs a live action ("liveScene" with the scene in custom_value, "livePrevGroup",
+        "liveNextGroup") on the message thread; other names do nothing. Callable from
+        any thread, including the audio thread's MIDI dispatch. */
+    void performLiveAction (const juce::ZEKMidiMapping& mapping);
+
+    /** Message-thread bodies of MIDI-triggered work: loads the preset at path (not
+        forced), or selects a scene of the browsed live group with notification. */
+    void loadMappedPreset (const juce::String& path);
+    void selectMappedScene (int scene);
+
+    /** Arms a MIDI learn with the given template, replacing one already armed
+        (message thread). The next suitable event completes it. */
     void startMidiLearn (juce::ZEKMidiMapping mapping);
+    /** Ends an armed learn without adding a mapping (message thread). */
+    void cancelMidiLearn();
+    /** True from startMidiLearn until the learn completes or is cancelled. */
+    bool isMidiLearnActive() const noexcept;
+    /** The learn template; once the learn has completed, the learnt mapping
+        (with the note-on velocity in value). Message thread. */
+    juce::ZEKMidiMapping getLearnMapping();
 
     /** The first child of state whose "id" is "additional_data"; when there is none, an
         empty "PARAM" element with that id is appended (without undo) and returned. The
@@ -96,8 +119,6 @@ public:
     std::atomic<bool> editorVisible { false };
     double sampleRate = 44100.0;
     int blockSize = 1024;
-    std::atomic<bool> midiLearnActive { false }; // release when written, acquire when read
-    juce::ZEKMidiMapping learnMapping;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
     std::unique_ptr<juce::PresetManagerModel> presetManager;
@@ -113,6 +134,21 @@ private:
     void replaceParameterState (const juce::ValueTree& tree);
 
     std::atomic<juce::Thread::ThreadID> stateReplacingThread { nullptr };
+
+    // MIDI learn goes through one atomic state: only the thread that moved it to
+    // learnArming (message thread) or learnCompleting (audio thread) touches
+    // learnMapping, so arming, cancelling and completing never race on it.
+    enum LearnState { learnIdle, learnArming, learnArmed, learnCompleting };
+    enum class LearnOutcome { notLearning, completed, ignored };
+
+    int acquireLearnMapping();
+    LearnOutcome completeLearn (int signal, int number, int value);
+    void dispatchMapping (const juce::ZEKMidiMapping& mapping, int signal, int value);
+    void setMappedParameter (const juce::String& parameterID, float value);
+
+    std::atomic<int> midiLearnState { learnIdle };
+    juce::ZEKMidiMapping learnMapping;
+    ZEK::AsyncCallGuard asyncCalls;   // work handed to the message thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZEKAudioProcessorBase)
 };

@@ -8,6 +8,15 @@ namespace juce
 {
 struct ZEKMidiMapping
 {
+    // Targets (type)
+    static constexpr int typeParameter = 1;
+    static constexpr int typeLiveAction = 2;
+    static constexpr int typePreset = 3;
+    // Sources (signal)
+    static constexpr int signalController = 1;
+    static constexpr int signalProgramChange = 2;
+    static constexpr int signalNoteOn = 3;
+
     int type = 0;            // target: 1 parameter, 2 live action, 3 preset
     int signal = 0;          // source: 1 controller, 2 program change, 3 note on
     juce::String data1;      // parameter ID, live action name or preset path

@@ -350,8 +350,11 @@ TEST_F (HostState, LiveSetAndMappingFilesAreLoadedOnlyFromAbsolutePaths)
     PresetTestProcessor source;
     const auto liveFile = source.liveModel->getDefaultFile().getSiblingFile ("Show.zekliveset");
     const auto midiFile = source.midiMappingModel->getDefaultFile().getSiblingFile ("Desk.zekmidi");
+    // The models take a file as current only when it parses.
     liveFile.create();
     midiFile.create();
+    liveFile.replaceWithText ("<live/>");
+    midiFile.replaceWithText ("<midi/>");
 
     for (const auto& [livePath, midiPath, expectLoaded] :
          { std::tuple<juce::String, juce::String, bool> { liveFile.getFullPathName(), midiFile.getFullPathName(), true },

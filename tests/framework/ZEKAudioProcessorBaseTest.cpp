@@ -113,8 +113,9 @@ TEST (ZEKAudioProcessorBase, MidiLearnKeepsTheLastTemplate)
 
     p.startMidiLearn (first);
     p.startMidiLearn (second);
-    EXPECT_TRUE (p.midiLearnActive.load());
-    EXPECT_EQ (p.learnMapping.type, 3);
-    EXPECT_EQ (p.learnMapping.data1, "/presets/x.vantrel");
-    EXPECT_EQ (p.learnMapping.number, 12);
+    EXPECT_TRUE (p.isMidiLearnActive());
+    const auto learn = p.getLearnMapping();
+    EXPECT_EQ (learn.type, 3);
+    EXPECT_EQ (learn.data1, "/presets/x.vantrel");
+    EXPECT_EQ (learn.number, 12);
 }

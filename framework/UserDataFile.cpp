@@ -1,0 +1,45 @@
+#include "UserDataFile.h"
+
+#include "SpecialFolders.h"
+
+namespace ZEK
+{
+juce::File UserDataFile::getFolder (const juce::String& company, const juce::String& product, const juce::String& leaf)
+{
+    const auto base = SpecialFolders::getRoamingApplicationDataFolder();
+
+    if (base == juce::File())
+        return {};
+
+    return base.getChildFile (company).getChildFile (product).getChildFile (leaf);
+}
+
+juce::File UserDataFile::getDefaultFile (const juce::File& folder, const juce::String& extension)
+{
+    if (folder == juce::File())
+        return {};
+
+    return folder.getChildFile ("Default." + extension);
+}
+
+std::unique_ptr<juce::XmlElement> UserDataFile::read (const juce::File& file, const juce::String& extension)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || ! file.hasFileExtension (extension))
+        return nullptr;
+
+    return juce::parseXML (file);
+}
+
+bool UserDataFile::write (const juce::ValueTree& tree, const juce::File& file)
+{
+    const auto xml = tree.createXml();
+
+    if (xml == nullptr || file.getFullPathName().isEmpty())
+        return false;
+
+    if (! file.exists() && ! file.create())
+        return false;
+
+    return xml->writeTo (file);
+}
+} // namespace ZEK

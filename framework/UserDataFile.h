@@ -1,0 +1,29 @@
+// File handling shared by the live-set and MIDI-mapping models: their folders
+// below the user's roaming application data, their default files, and reading
+// and writing their XML files.
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+namespace ZEK
+{
+class UserDataFile
+{
+public:
+    /** roaming application data / company / product / leaf; empty when unknown. */
+    static juce::File getFolder (const juce::String& company, const juce::String& product, const juce::String& leaf);
+
+    /** folder / "Default." + extension; empty when the folder is empty. */
+    static juce::File getDefaultFile (const juce::File& folder, const juce::String& extension);
+
+    /** The parsed file, or nullptr when the path is empty, the file is missing or a
+        folder, lacks the extension (case-insensitive) or does not parse. */
+    static std::unique_ptr<juce::XmlElement> read (const juce::File& file, const juce::String& extension);
+
+    /** Writes the tree as XML in JUCE's default text format, creating the file and
+        its folders first; true on success. */
+    static bool write (const juce::ValueTree& tree, const juce::File& file);
+};
+} // namespace ZEK
