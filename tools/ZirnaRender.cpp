@@ -206,7 +206,9 @@ int main (int argc, char** argv)
     }
 
     // Set up the processor: mono files run mono in and stereo out.
-    VantrelZirnaAudioProcessor processor;
+    // The engine's fixed buffers are large: keep the processor on the heap.
+    auto owner = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& processor = *owner;
 
     if (options.preset != juce::File())
     {
