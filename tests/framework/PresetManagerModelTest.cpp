@@ -26,20 +26,14 @@ struct RecordingListener : public juce::PresetManagerModel::Listener
     juce::StringArray notified, currentWhileNotified;
 };
 
-/** Every file and folder below a folder, with the bytes of each file. */
-std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
+/** Every file and folder below a folder, with the text of each file. */
+std::map<juce::String, juce::String> snapshot (const juce::File& folder)
 {
-    std::map<juce::String, juce::MemoryBlock> entries;
+    std::map<juce::String, juce::String> entries;
 
     for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*"))
-    {
-        juce::MemoryBlock bytes;
-
-        if (entry.existsAsFile())
-            entry.loadFileAsData (bytes);
-
-        entries[entry.getRelativePathFrom (folder) + (entry.isDirectory() ? "/" : "")] = bytes;
-    }
+        entries[entry.getRelativePathFrom (folder) + (entry.isDirectory() ? "/" : "")]
+            = entry.existsAsFile() ? entry.loadFileAsString() : juce::String();
 
     return entries;
 }
