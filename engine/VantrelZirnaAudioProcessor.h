@@ -1,10 +1,16 @@
 // The product's audio processor: what the plug-in wrappers create for every
-// instance. Runs the effect chain on a two-channel work buffer, passes it the
-// host tempo, keeps the meter levels and loads the initial factory preset.
+// instance. Creates the 55 parameters, routes their changes into the effect
+// chain, runs the chain on a two-channel work buffer, passes it the host tempo,
+// keeps the meter levels and loads the initial factory preset.
 #pragma once
 
 #include "../framework/ZEKAudioProcessorBase.h"
+#include "ParamIds.h"
+#include "ZirnaProcessor.h"
 
+#include <boost/lockfree/queue.hpp>
+
+#include <array>
 #include <atomic>
 
 class VantrelZirnaAudioProcessor : public ZEKAudioProcessorBase,
@@ -23,8 +29,21 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     juce::String getPresetTag() override;
 
+    /** Creates the 55 parameters in host order, sets the state type and listens to every parameter. */
+    void createParameters();
+
+    /** Routes one parameter change (value in the parameter's own units) to the chain.
+        Runs on any thread: marks the preset as changed, switches a mode on or off when
+        its amount moves (through the host; not while a state restore or preset load
+        replaces the parameters, see isReplacingState()), and hands the change to the audio thread,
+        which applies it at the start of its next block, in arrival order. */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
     /** Largest number of samples the chain is given at once; longer host blocks are sliced. */
     static constexpr int maxSliceSamples = 16384;
+
+    /** Room for parameter changes between two blocks; on overflow every value is re-applied. */
+    static constexpr int changeQueueCapacity = 4096;
 
     /** Tempo (beats per minute) passed to the chain with the last block. */
     double getCurrentBpm() const noexcept { return currentBpm.load (std::memory_order_relaxed); }
@@ -32,12 +51,30 @@ public:
     /** Last value of the magnitude parameter (0..100). */
     std::atomic<float> magnitude { 100.0f };
 
+    /** The whole effect chain; written on the audio thread only. */
+    ZirnaProcessor zirnaProcessor;
+
 private:
+    /** One parameter change on its way to the audio thread. */
+    struct ParameterChange
+    {
+        int index;   // host index of the parameter
+        float value; // in the parameter's own units
+    };
+
     void processSlice (int numOut, int numSamples);
     double readHostTempo();
+    void applyPendingChanges();
+    void applyChange (int index, float value);
+    void coupleAmountToSwitch (const juce::String& switchId, float amount);
+    static int indexOf (const juce::String& parameterID) noexcept;
 
     juce::AudioBuffer<float> workBuffer;
     std::atomic<double> currentBpm { 120.0 };
+
+    boost::lockfree::queue<ParameterChange, boost::lockfree::capacity<changeQueueCapacity>> pendingChanges;
+    std::atomic<bool> resyncRequested { false };
+    std::array<std::atomic<float>*, paramIds::numParameters> rawValues {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelZirnaAudioProcessor)
 };

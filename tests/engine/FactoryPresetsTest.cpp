@@ -3,6 +3,8 @@
 // "FX/Radide.vantrel" once they are installed.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/ParamIds.h"
 #include "engine/VantrelZirnaAudioProcessor.h"
 
@@ -149,7 +151,8 @@ TEST_F (InstalledPresets, NewInstanceStartsFromTheInitialFactoryPreset)
     const auto initial = installedPresets().getChildFile ("Factory/FX/Radide.vantrel");
     ASSERT_TRUE (initial.existsAsFile());
 
-    VantrelZirnaAudioProcessor p;
+    auto pOwner = std::make_unique<VantrelZirnaAudioProcessor>(); // the chain is too large for the stack
+    auto& p = *pOwner;
     EXPECT_EQ (p.presetManager->getCurrentPresetFile(), initial);
     EXPECT_EQ (p.currentPresetPath, initial.getFullPathName());
     EXPECT_FALSE (p.presetManager->changed);
@@ -159,7 +162,7 @@ TEST_F (InstalledPresets, NewInstanceStartsFromTheInitialFactoryPreset)
 
     for (const auto* id : paramIds::allParameters)
         if (auto* value = p.parameters.getRawParameterValue (*id))
-            EXPECT_EQ (value->load(), (float) xml->getChildByAttribute ("id", *id)->getDoubleAttribute ("value")) << *id;
+            EXPECT_FLOAT_EQ (value->load(), (float) xml->getChildByAttribute ("id", *id)->getDoubleAttribute ("value")) << *id;
 
     // The instance keys right after construction.
     juce::MemoryBlock block;
@@ -178,7 +181,8 @@ TEST_F (InstalledPresets, NewInstanceStartsFromTheInitialFactoryPreset)
 
 TEST_F (InstalledPresets, WithoutTheInitialPresetEveryParameterKeepsItsDefault)
 {
-    VantrelZirnaAudioProcessor p;
+    auto pOwner = std::make_unique<VantrelZirnaAudioProcessor>(); // the chain is too large for the stack
+    auto& p = *pOwner;
     EXPECT_EQ (p.presetManager->getCurrentPresetFile(), installedPresets().getChildFile ("Default.zekpreset"));
     EXPECT_TRUE (p.currentPresetPath.isEmpty());
 
@@ -190,7 +194,8 @@ TEST_F (InstalledPresets, StateRoundTripOfTheProductKeepsSwitchesAndAmountsAsSav
 {
     ASSERT_TRUE (sourcePresets.copyDirectoryTo (installedPresets()));
 
-    VantrelZirnaAudioProcessor a;
+    auto aOwner = std::make_unique<VantrelZirnaAudioProcessor>(); // the chain is too large for the stack
+    auto& a = *aOwner;
 
     if (a.getParameters().size() != paramIds::numParameters)
         GTEST_SKIP() << "the product's parameter set is not in this build";
@@ -208,7 +213,8 @@ TEST_F (InstalledPresets, StateRoundTripOfTheProductKeepsSwitchesAndAmountsAsSav
     juce::MemoryBlock block;
     a.getStateInformation (block);
 
-    VantrelZirnaAudioProcessor b;
+    auto bOwner = std::make_unique<VantrelZirnaAudioProcessor>(); // the chain is too large for the stack
+    auto& b = *bOwner;
     b.setStateInformation (block.getData(), (int) block.getSize());
 
     for (const auto* id : paramIds::allParameters)

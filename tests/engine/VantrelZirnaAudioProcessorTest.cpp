@@ -4,6 +4,7 @@
 
 TEST (VantrelZirnaAudioProcessor, Basics)
 {
-    VantrelZirnaAudioProcessor p;
-    EXPECT_EQ (p.getName(), "Vantrel Zirna");
+    // The processor holds the whole chain inline: too large for the stack.
+    auto p = std::make_unique<VantrelZirnaAudioProcessor>();
+    EXPECT_EQ (p->getName(), "Vantrel Zirna");
 }

@@ -114,6 +114,25 @@ TEST (Vst3Host, ProcessesEveryBlockLengthFinitely)
     }
 }
 
+TEST (Vst3Host, ShowsTheParametersInHostOrder)
+{
+    auto plugin = loadPlugin (44100.0, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    // The wrapper may add a bypass parameter of its own; the product's 55 come first.
+    const auto& params = plugin->getParameters();
+    int own = 0;
+    for (auto* p : params)
+        if (p != plugin->getBypassParameter())
+            ++own;
+
+    ASSERT_EQ (own, 55);
+    EXPECT_EQ (params[0]->getName (100), "Power");
+    EXPECT_EQ (params[16]->getName (100), "Wow/Flutter - Modulation Depth");
+    EXPECT_EQ (params[54]->getName (100), "Shimmer - Size");
+    EXPECT_EQ (params[5]->getLabel(), "dB");
+}
+
 TEST (Vst3Host, RestoresAStateSavedByAnotherInstance)
 {
     auto first = loadPlugin (48000.0, 256);
@@ -127,7 +146,7 @@ TEST (Vst3Host, RestoresAStateSavedByAnotherInstance)
 
     for (auto* parameter : parameters)
         if (parameter != first->getBypassParameter())
-            parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.75f : 0.25f);
+            parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 1.0f : 0.0f); // the ends are legal values of every kind
 
     juce::MemoryBlock saved;
     first->getStateInformation (saved);

@@ -1,0 +1,105 @@
+#include "ModulatedDelayLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+ModulatedDelayLine::ModulatedDelayLine() noexcept = default;
+
+ModulatedDelayLine::~ModulatedDelayLine() = default;
+
+void ModulatedDelayLine::prepare (float newSampleRate)
+{
+    sampleRate = newSampleRate;
+
+    const auto samples = maxDelaySeconds * sampleRate;
+    const auto oldSize = size;
+    maxDelaySamples = samples >= 0.0f ? (int) samples : 0;
+    size = maxDelaySamples + 2;
+
+    // A buffer of the same size is reused, so that re-preparing at an unchanged
+    // rate never allocates; it is cleared below like a new one.
+    if (buffer == nullptr || size != oldSize)
+    {
+        buffer.reset();
+        buffer.reset (new (std::nothrow) float[(size_t) size]);
+    }
+
+    inverseSampleRate = 1.0f / sampleRate;
+    dcCoefficient = 1.0f - std::exp ((float) ((double) inverseSampleRate * -251.32741228718345));
+
+    lastOutput = 0.0f;
+
+    if (buffer != nullptr)
+        std::fill (buffer.get(), buffer.get() + size, 0.0f);
+
+    // A smaller buffer than before must not leave the write position outside it.
+    if (writeIndex >= size || writeIndex < 0)
+        writeIndex = 0;
+}
+
+void ModulatedDelayLine::clear() noexcept
+{
+    if (buffer != nullptr)
+        std::fill (buffer.get(), buffer.get() + size, 0.0f);
+
+    lastOutput = 0.0f;
+    dcState = 0.0f;
+}
+
+void ModulatedDelayLine::process (const float* input, const float* delaySeconds, const float* feedback,
+                                  float* output, int numSamples) noexcept
+{
+    if (buffer == nullptr)
+        return;
+
+    auto* const data = buffer.get();
+    const auto maxDelay = (float) maxDelaySamples;
+    const auto sizeAsFloat = (float) size;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        data[writeIndex] = input[i];
+
+        if (feedback[i] != 0.0f)
+            data[writeIndex] = feedback[i] * lastOutput + data[writeIndex];
+
+        // Negative delays and delays that are not a number read as 0.
+        auto d = delaySeconds[i] * sampleRate;
+
+        if (! (d >= 0.0f))
+            d = 0.0f;
+
+        d = std::min (maxDelay, d);
+
+        auto position = (float) writeIndex - d;
+
+        if (position < 0.0f)
+            position = position + sizeAsFloat;
+
+        auto k = (int) position;
+        const auto f = position - (float) k;
+
+        // A position that float rounding brings up to the end wraps to the start.
+        if (k >= size)
+            k -= size;
+
+        const auto previous = k - 1 < 0 ? k - 1 + size : k - 1;
+        const auto a = data[previous];
+        const auto b = data[k];
+        auto y = (b - a) * f + a;
+
+        if (dcBlockerOn)
+        {
+            dcState = (y - dcState) * dcCoefficient + dcState;
+            y = y - dcState;
+        }
+
+        lastOutput = y;
+
+        if (++writeIndex >= size)
+            writeIndex = 0;
+
+        output[i] = y;
+    }
+}

@@ -1,0 +1,47 @@
+// A circular delay line read at a per-sample fractional delay, with feedback
+// from its own last output and an optional 40 Hz DC blocker on the output.
+#pragma once
+
+#include <memory>
+
+/**
+    Delay line of up to maxDelaySeconds. The owner sets maxDelaySeconds and
+    dcBlockerOn, then calls prepare() with the sample rate (this allocates and
+    clears the buffer). process() reads one sample before the interpolated
+    position, so the effective delay is d + 1 samples; delay 0 returns the value
+    written for the previous sample.
+*/
+struct ModulatedDelayLine
+{
+    ModulatedDelayLine() noexcept;
+    ~ModulatedDelayLine();
+
+    /** Allocates and clears a buffer for maxDelaySeconds at the given rate (Hz).
+        Keeps the write position when it still lies inside the new buffer. When the
+        size is unchanged the buffer is reused and cleared without allocating. */
+    void prepare (float newSampleRate);
+
+    /** For each sample: writes input (plus feedback x last output), reads at the
+        delay time in seconds and writes the result to output. input and output may
+        be the same array. Does nothing without a buffer. */
+    void process (const float* input, const float* delaySeconds, const float* feedback,
+                  float* output, int numSamples) noexcept;
+
+    /** Clears the buffer, the last output and the DC blocker; the write position stays. */
+    void clear() noexcept;
+
+    std::unique_ptr<float[]> buffer;
+    int size = 0;
+    int writeIndex = 0;
+    float sampleRate = 44100.0f;
+    int maxDelaySamples = 0;
+    float maxDelaySeconds = 1.0f;
+    float lastOutput = 0.0f;
+    bool dcBlockerOn = false;
+    float dcCoefficient = 0.0f;
+    float dcState = 0.0f;
+    float inverseSampleRate = 0.0f;
+
+    ModulatedDelayLine (const ModulatedDelayLine&) = delete;
+    ModulatedDelayLine& operator= (const ModulatedDelayLine&) = delete;
+};

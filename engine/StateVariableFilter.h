@@ -1,0 +1,64 @@
+// One channel of a two-pass state-variable filter tuned through a sine table;
+// a high-pass stage reads `high`, a low-pass stage reads `low`.
+#pragma once
+
+#include "SineCosineTable.h"
+
+/**
+    State-variable filter run twice per sample. The cutoff (Hz) and resonance
+    (0..1) are given per sample, usually from PerSampleParameterBuffers. Cutoffs
+    above half the sample rate act as half the sample rate, which keeps the
+    filter stable at every rate (at 44.1 kHz and above every cutoff up to 20 kHz
+    is used as given).
+*/
+struct StateVariableFilter
+{
+    /** Sets frequencyScale = (pi/4) / sampleRate. */
+    void prepare (double sampleRate) noexcept;
+
+    /** Runs one sample; leaves the high-pass output in `high` and the low-pass output in `low`. */
+    void processSample (float input, float cutoffHz, float resonance) noexcept
+    {
+        auto x = cutoffHz * frequencyScale * SineCosineTable::indexScale;
+        if (x > maxTablePosition)
+            x = maxTablePosition;
+
+        const auto s = table.sineAt (x);
+        const auto g = (float) (2.0 * (double) s);
+        const auto t = (float) (1.0 - (double) resonance * 0.95);
+        const auto k = t * t;
+
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            low = g * band + low;
+            high = (input - low) - k * band;
+            band = g * high + band;
+        }
+    }
+
+    /** One sample of the low-pass output. */
+    float processLowPass (float input, float cutoffHz, float resonance) noexcept
+    {
+        processSample (input, cutoffHz, resonance);
+        return low;
+    }
+
+    /** One sample of the high-pass output. */
+    float processHighPass (float input, float cutoffHz, float resonance) noexcept
+    {
+        processSample (input, cutoffHz, resonance);
+        return high;
+    }
+
+    /** Clears low, high and band. */
+    void reset() noexcept { low = high = band = 0.0f; }
+
+    /** Table position of half the sample rate: (pi/8) x 2047 / (2 pi). */
+    static constexpr float maxTablePosition = 2047.0f / 16.0f;
+
+    float frequencyScale = (float) (0.7853981633974483 / 44100.0);
+    float low = 0.0f;
+    float high = 0.0f;
+    float band = 0.0f;
+    SineCosineTable table;
+};

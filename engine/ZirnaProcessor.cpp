@@ -1,0 +1,204 @@
+#include "ZirnaProcessor.h"
+
+namespace
+{
+float peakOf (const float* samples, int numSamples) noexcept
+{
+    float peak = 0.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+        peak = juce::jmax (peak, std::abs (samples[i]));
+
+    return peak;
+}
+} // namespace
+
+ZirnaProcessor::ZirnaProcessor()
+{
+    zirnaMode.setEnabled (false);
+    alienMode.setEnabled (false);
+    moonMode.setEnabled (false);
+    starsMode.setEnabled (false);
+
+    filterMode = 1;
+    inputGain.setGainDecibels (0.0f);
+    outputGain.setGainDecibels (0.0f);
+    setMagnitude (100.0f);
+
+    highPassCutoff.fill (16.0f);
+    lowPassCutoff.fill (20000.0f);
+
+    wowFlutterAmount = 0.0f;
+    zirnaMode.depth = 0.0f;
+    zirnaMode.updateDepths();
+    zirnaMode.wowRate.fill (1.5f);
+    zirnaMode.flutterRate.fill (7.0f);
+    zirnaMode.setModStereo (0.0f);
+    zirnaMode.setBlend (10.0f);
+
+    alienMode.setMode (0);
+    modFxAmount = 0.0f;
+    alienMode.setModulationAmount (0.0f);
+
+    starsMode.mode = 0;
+    starsMode.fadeOutFinished();
+    setDelayAmount (0.0f);
+
+    moonMode.setMode (0);
+    setReverbAmount (0.0f);
+
+    // Room for a typical block until prepare() gives the real size.
+    dryBuffer.setSize (2, 1024);
+}
+
+ZirnaProcessor::~ZirnaProcessor() = default;
+
+void ZirnaProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    juce::ZEKProcessorBase::prepare (spec.sampleRate, (int) spec.maximumBlockSize);
+
+    dryWetMix.prepare (spec);
+    zirnaMode.prepare (spec);
+    alienMode.prepare (spec);
+    moonMode.prepare (spec);
+    starsMode.prepare (spec);
+    inputGain.prepare (spec);
+    outputGain.prepare (spec);
+
+    for (auto* filter : { &highPassLeft, &highPassRight, &lowPassLeft, &lowPassRight })
+        filter->prepare (spec.sampleRate);
+
+    dryBuffer.setSize (juce::jmax (2, (int) spec.numChannels), juce::jmax (64, (int) spec.maximumBlockSize),
+                       false, false, false);
+}
+
+void ZirnaProcessor::reset()
+{
+    dryWetMix.reset();
+    zirnaMode.reset();
+    alienMode.reset();
+    moonMode.reset();
+    starsMode.reset();
+}
+
+void ZirnaProcessor::setBpm (double newBpm)
+{
+    juce::ZEKProcessorBase::setBpm (newBpm);
+    zirnaMode.setBpm (newBpm);
+    alienMode.setBpm (newBpm);
+    moonMode.setBpm (newBpm);
+    starsMode.setBpm (newBpm);
+}
+
+void ZirnaProcessor::setMagnitude (float percent)
+{
+    magnitudeFactor = percent / 100.0f;
+    zirnaMode.depth = ((magnitudeFactor * wowFlutterAmount) * 1.15f) / 100.0f;
+    zirnaMode.updateDepths();
+    alienMode.setModulationAmount (modFxAmount * magnitudeFactor);
+    setReverbAmount (reverbAmount);
+    setDelayAmount (delayAmount);
+}
+
+void ZirnaProcessor::setWowFlutterAmount (float percent)
+{
+    wowFlutterAmount = percent;
+    zirnaMode.depth = ((percent * magnitudeFactor) * 1.15f) / 100.0f;
+    zirnaMode.updateDepths();
+}
+
+void ZirnaProcessor::setDelayAmount (float percent)
+{
+    delayAmount = percent;
+    starsMode.mixProcessor.mix.setTargetValue ((percent * magnitudeFactor) / 100.0f);
+}
+
+void ZirnaProcessor::setReverbAmount (float percent)
+{
+    reverbAmount = percent;
+    moonMode.mixProcessor.mix.setTargetValue ((percent * magnitudeFactor) / 100.0f);
+}
+
+void ZirnaProcessor::processBlock (const float* const* inputs, float* const* outputs, int numSamples,
+                                   int numInputChannels, int numOutputChannels)
+{
+    const int numChannels = juce::jlimit (0, 2, juce::jmin (numOutputChannels, dryBuffer.getNumChannels()));
+    numSamples = juce::jmax (0, numSamples);
+
+    // The chain works in place; a caller that hands separate arrays gets its input copied over first.
+    for (int c = 0; c < numChannels; ++c)
+        if (inputs != nullptr && inputs[c] != outputs[c])
+            juce::FloatVectorOperations::copy (outputs[c], inputs[c], numSamples);
+
+    inputPeak = 0.0f;
+    outputPeak = 0.0f;
+
+    // An empty block still passes every stage once, so running fades advance as for any block.
+    const int capacity = dryBuffer.getNumSamples();
+    int offset = 0;
+
+    do
+    {
+        const int length = juce::jmin (capacity, numSamples - offset);
+        float* slice[2] = { nullptr, nullptr };
+
+        for (int c = 0; c < numChannels; ++c)
+            slice[c] = outputs[c] + offset;
+
+        processSlice (slice, length, numInputChannels, numChannels);
+        offset += length;
+    } while (offset < numSamples);
+}
+
+void ZirnaProcessor::processSlice (float* const* channels, int numSamples, int numInputChannels, int numChannels)
+{
+    float* const* dry = dryBuffer.getArrayOfWritePointers();
+
+    for (int c = 0; c < numChannels; ++c)
+        juce::FloatVectorOperations::copy (dry[c], channels[c], numSamples);
+
+    inputGain.process (channels, channels, numSamples, numInputChannels, numChannels);
+
+    if (numChannels > 0)
+        inputPeak = juce::jmax (inputPeak, peakOf (channels[0], numSamples));
+
+    if (filterMode == 0)
+        filterStage (channels, numSamples, numChannels);
+
+    for (juce::ZEKProcessorBase* mode : { static_cast<juce::ZEKProcessorBase*> (&zirnaMode),
+                                          static_cast<juce::ZEKProcessorBase*> (&alienMode),
+                                          static_cast<juce::ZEKProcessorBase*> (&starsMode),
+                                          static_cast<juce::ZEKProcessorBase*> (&moonMode) })
+    {
+        mode->process (channels, channels, numSamples, numInputChannels, numChannels);
+
+        if (mode->isEnabled())
+            mode->afterProcess (dry, dry, numSamples, numInputChannels, numChannels);
+    }
+
+    if (filterMode == 1)
+        filterStage (channels, numSamples, numChannels);
+
+    dryWetMix.process (dry, channels, numSamples, numInputChannels, numChannels);
+    outputGain.process (channels, channels, numSamples, numInputChannels, numChannels);
+
+    if (numChannels > 0)
+        outputPeak = juce::jmax (outputPeak, peakOf (channels[0], numSamples));
+}
+
+void ZirnaProcessor::filterStage (float* const* channels, int numSamples, int numChannels)
+{
+    StateVariableFilter* highPass[2] = { &highPassLeft, &highPassRight };
+    StateVariableFilter* lowPass[2] = { &lowPassLeft, &lowPassRight };
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        float* samples = channels[c];
+
+        for (int j = 0; j < numSamples; ++j)
+            samples[j] = highPass[c]->processHighPass (samples[j], highPassCutoff[j], 0.0f);
+
+        for (int j = 0; j < numSamples; ++j)
+            samples[j] = lowPass[c]->processLowPass (samples[j], lowPassCutoff[j], 0.0f);
+    }
+}

@@ -1,0 +1,28 @@
+#include "MixProcessor.h"
+
+namespace ZEK
+{
+
+MixProcessor::MixProcessor() = default;
+
+MixProcessor::~MixProcessor() = default;
+
+void MixProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    juce::ZEKProcessorBase::prepare (spec.sampleRate, (int) spec.maximumBlockSize);
+    mix.reset (spec.sampleRate, (double) 0.05f);
+}
+
+void MixProcessor::processBlock (const float* const* inputs, float* const* outputs, int numSamples,
+                                 int, int numOutputChannels)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto m = mix.getNextValue();
+
+        for (int c = 0; c < numOutputChannels; ++c)
+            outputs[c][i] = (1.0f - m) * inputs[c][i] + m * outputs[c][i];
+    }
+}
+
+} // namespace ZEK
