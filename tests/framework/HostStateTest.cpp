@@ -151,7 +151,7 @@ TEST_F (HostState, RoundTripRestoresEveryParameterAndKeyExactly)
     a.presetManager->loadPreset (file, false);
     a.set ("shape", 2.0f);
     a.set ("echoAmount", 40.0f);  // switches the echo on...
-    a.set ("echoOn", 0.0f);       // ...and the user switches it off again
+    a.set ("echo", 0.0f);       // ...and the user switches it off again
     a.guiLastView = 3;
     a.setInputMode (2);
 
@@ -163,7 +163,7 @@ TEST_F (HostState, RoundTripRestoresEveryParameterAndKeyExactly)
     EXPECT_EQ (b.get ("gain"), 5.0f);
     EXPECT_EQ (b.get ("shape"), 2.0f);
     EXPECT_EQ (b.get ("echoAmount"), 40.0f);
-    EXPECT_EQ (b.get ("echoOn"), 0.0f);
+    EXPECT_EQ (b.get ("echo"), 0.0f);
     EXPECT_EQ (b.guiLastView.load(), 3);
     EXPECT_EQ (b.inputMode.load(), 2);
     EXPECT_TRUE (b.presetManager->changed);
