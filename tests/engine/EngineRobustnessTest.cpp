@@ -255,6 +255,12 @@ TEST (EngineSweep, EveryModeAtItsExtremeSettings)
         { "tape synced to the longest note at a slow tempo",
           combined (delay, { { paramDelayMode, 0 }, { paramTapeDelaySync, 1 }, { paramTapeDelayNote, 18 }, { paramTapeDelayFeedback, 100 } }),
           30.0, 10.0 },
+        { "tape synced to the longest note at an absurdly slow tempo",
+          combined (delay, { { paramDelayMode, 0 }, { paramTapeDelaySync, 1 }, { paramTapeDelayNote, 18 }, { paramTapeDelayFeedback, 100 } }),
+          1.0e-3 },
+        { "tape synced to the shortest note at an absurdly fast tempo",
+          combined (delay, { { paramDelayMode, 0 }, { paramTapeDelaySync, 1 }, { paramTapeDelayNote, 0 }, { paramTapeDelayFeedback, 100 } }),
+          1.0e6 },
         { "delay filters at their ends",
           combined (delay, { { paramDelayMode, 0 }, { paramDelayHighPassFilterCutoff, 1500 }, { paramDelayLowPassFilterCutoff, 16 }, { paramTapeDelayFeedback, 100 } }) },
         // At full feedback the granular recording keeps every second of input, so
@@ -295,30 +301,33 @@ TEST (EngineSweep, EveryModeAtItsExtremeSettings)
           120.0, 6.0 },
     };
 
-    const struct { Set in, out; } layouts[] = { { Set::stereo(), Set::stereo() }, { Set::mono(), Set::mono() }, { Set::mono(), Set::stereo() } };
-    constexpr double rate = 48000.0;
+    // Stereo runs every case at a middle rate for its full time, and for a
+    // second at the lowest and the highest rate (where lengths and coefficients
+    // change); the mono layouts run only the busiest cases at the middle rate.
+    const struct { Set in, out; double rate; double maxSeconds; } runs[] = {
+        { Set::stereo(), Set::stereo(), 48000.0, 10.0 }, { Set::stereo(), Set::stereo(), 22050.0, 1.0 },
+        { Set::stereo(), Set::stereo(), 192000.0, 1.0 }, { Set::mono(), Set::mono(), 48000.0, 10.0 },
+        { Set::mono(), Set::stereo(), 48000.0, 10.0 },
+    };
     constexpr int block = 512;
 
-    for (const auto& layout : layouts)
+    for (const auto& r : runs)
     {
-        const bool stereo = layout.in == Set::stereo();
-
         for (const auto& extreme : extremes)
         {
-            // The mono layouts run only the busiest cases.
-            if (! stereo && ! juce::String (extreme.name).startsWith ("everything"))
+            if (r.in != Set::stereo() && ! juce::String (extreme.name).startsWith ("everything"))
                 continue;
 
-            auto p = makeProcessor (layout.in, layout.out);
+            auto p = makeProcessor (r.in, r.out);
             TempoPlayHead head;
             head.bpm = extreme.bpm;
             p->setPlayHead (&head);
-            p->prepareToPlay (rate, block);
+            p->prepareToPlay (r.rate, block);
             applySettings (*p, extreme.settings);
 
-            const auto what = std::string (extreme.name) + " (" + layout.in.getDescription().toStdString() + " to "
-                              + layout.out.getDescription().toStdString() + ")";
-            run (*p, rate, block, (int) (rate * extreme.seconds), what);
+            const auto what = std::string (extreme.name) + " (" + r.in.getDescription().toStdString() + " to "
+                              + r.out.getDescription().toStdString() + ", " + describe (r.rate, block) + ")";
+            run (*p, r.rate, block, (int) (r.rate * juce::jmin (extreme.seconds, r.maxSeconds)), what);
             p->setPlayHead (nullptr);
         }
     }
