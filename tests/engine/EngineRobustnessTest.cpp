@@ -6,9 +6,10 @@
 //
 // The bound: the input is kept in [-1, 1]; the input and output gains add at
 // most +40 dB (x100), and the effects themselves stay within a few times their
-// input (feedback paths saturate or decay), so a working engine stays far below
-// 1000 even with everything at its maximum. A runaway feedback loop or a blown
-// filter passes it within a fraction of a second.
+// input (feedback paths saturate or decay), so a working engine stays well below
+// 1000 even with everything at its maximum (about 100 with both gains at +20 dB,
+// under 70 with every mode at its maximum as well). A runaway feedback loop or a
+// blown filter passes it within a fraction of a second.
 #include <gtest/gtest.h>
 
 #include "engine/ParamIds.h"
