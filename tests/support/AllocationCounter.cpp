@@ -17,12 +17,27 @@
  #define ZIRNA_SANITIZED_MALLOC 1
 #endif
 
+// The thread sanitizer's runtime defines operator new and delete itself, so
+// nothing is counted in that build.
+#if defined(__SANITIZE_THREAD__)
+ #define ZIRNA_COUNTING_DISABLED 1
+#elif defined(__has_feature)
+ #if __has_feature(thread_sanitizer)
+  #define ZIRNA_COUNTING_DISABLED 1
+ #endif
+#endif
+
 namespace
 {
 thread_local std::size_t allocations = 0;
 }
 
 std::size_t AllocationCounter::allocationsOnThisThread() noexcept { return allocations; }
+
+#if defined(ZIRNA_COUNTING_DISABLED)
+bool AllocationCounter::isCounting() noexcept { return false; }
+#else
+bool AllocationCounter::isCounting() noexcept { return true; }
 
 #if ! defined(ZIRNA_SANITIZED_MALLOC) && defined(__GLIBC__)
 
@@ -141,3 +156,5 @@ void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+
+#endif // ZIRNA_COUNTING_DISABLED

@@ -6,6 +6,9 @@
 
 namespace AllocationCounter
 {
+/** False in builds whose runtime owns operator new (thread sanitizer): nothing is counted there. */
+bool isCounting() noexcept;
+
 /** Allocations made on this thread since the program started. */
 std::size_t allocationsOnThisThread() noexcept;
 
