@@ -1,7 +1,5 @@
 #include "ShimmerDelayLine.h"
 
-#include "CatmullRom.h"
-
 #include <algorithm>
 #include <new>
 
@@ -35,14 +33,4 @@ void ShimmerDelayLine::restart() noexcept
 {
     fresh.markCleared();
     writeIndex = 0;
-}
-
-float ShimmerDelayLine::read (float delaySamples) const noexcept
-{
-    auto position = (float) writeIndex - delaySamples;
-
-    if (position < 0.0f)
-        position = position + (float) length;
-
-    return CatmullRom::readRing (buffer.get(), length, position, fresh, writeIndex);
 }

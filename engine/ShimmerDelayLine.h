@@ -1,6 +1,7 @@
 // One of the eight delay lines of a shimmer reverb channel.
 #pragma once
 
+#include "CatmullRom.h"
 #include "RingClearTracker.h"
 
 #include <memory>
@@ -34,7 +35,15 @@ public:
     }
 
     /** Interpolated value delaySamples behind the write position (the sample just written is 0 behind). */
-    float read (float delaySamples) const noexcept;
+    float read (float delaySamples) const noexcept
+    {
+        auto position = (float) writeIndex - delaySamples;
+
+        if (position < 0.0f)
+            position = position + (float) length;
+
+        return CatmullRom::readRing (buffer.get(), length, position, fresh, writeIndex);
+    }
 
     /** Moves the write position on by one sample. */
     void advance() noexcept

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace
@@ -36,6 +38,14 @@ struct PrimeTimes
 };
 
 constexpr PrimeTimes primeTimes;
+
+bool sameBits (float a, float b) noexcept
+{
+    std::uint32_t x, y;
+    std::memcpy (&x, &a, sizeof (x));
+    std::memcpy (&y, &b, sizeof (y));
+    return x == y;
+}
 static_assert (primeTimes.seconds[167] == 997.0f / 1000.0f, "168 primes below 1000");
 } // namespace
 
@@ -223,12 +233,22 @@ void ShimmerEngine::process (float* inOut, float preDelaySeconds, const float* s
         const auto g = decayCoefficients[i];
         const auto m = modulation[i];
 
+        // The lines' table times follow the size alone: worked out again only when it changes.
+        if (! (timesKnown && sameBits (s, timesSize)))
+        {
+            for (int k = 1; k < numLines; ++k)
+                lineTimes[k] = primeTime ((float) k * s + 7.0f);
+
+            timesSize = s;
+            timesKnown = true;
+        }
+
         for (int k = 0; k < numLines; ++k)
         {
             lineInputs[k] = hadamardMatrix.row (k, feedback) * g + x;
             lines[k].write (lineInputs[k]);
 
-            const auto t = k == 0 ? t0 : primeTime ((float) k * s + 7.0f) + c;
+            const auto t = k == 0 ? t0 : lineTimes[k] + c;
             const auto delaySamples = (k & 1) == 0 ? (t + m) * sampleRate : (t - m) * sampleRate;
             lineOutputs[k] = lines[k].read (delaySamples);
             lines[k].advance();

@@ -68,6 +68,10 @@ public:
 
 private:
     RingClearTracker preDelayFresh;
+    // Table times (seconds) of lines 1..7 for the size timesSize, once the first sample has worked them out.
+    float lineTimes[numLines] {};
+    float timesSize = 0.0f;
+    bool timesKnown = false;
 
     void allocatePreDelay();
     float pitchStep (float semitones) const noexcept;

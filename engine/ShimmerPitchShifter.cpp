@@ -1,7 +1,5 @@
 #include "ShimmerPitchShifter.h"
 
-#include "CatmullRom.h"
-
 #include <algorithm>
 #include <new>
 
@@ -41,14 +39,4 @@ void ShimmerPitchShifter::restart() noexcept
     writeIndex = 0;
     phaseA = window;
     phaseB = window * 0.5f;
-}
-
-float ShimmerPitchShifter::readTap (float tapSeconds) const noexcept
-{
-    auto position = (float) writeIndex - tapSeconds * sampleRate;
-
-    if (position < 0.0f)
-        position = position + (float) length;
-
-    return CatmullRom::readRing (buffer.get(), length, position, fresh, writeIndex);
 }

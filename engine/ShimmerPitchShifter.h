@@ -1,6 +1,7 @@
 // The buffer and read taps of the shimmer reverb's pitch shifter.
 #pragma once
 
+#include "CatmullRom.h"
 #include "RingClearTracker.h"
 
 #include <memory>
@@ -33,7 +34,15 @@ public:
     }
 
     /** Interpolated value of the tap that lies tapSeconds behind the write position. */
-    float readTap (float tapSeconds) const noexcept;
+    float readTap (float tapSeconds) const noexcept
+    {
+        auto position = (float) writeIndex - tapSeconds * sampleRate;
+
+        if (position < 0.0f)
+            position = position + (float) length;
+
+        return CatmullRom::readRing (buffer.get(), length, position, fresh, writeIndex);
+    }
 
     /** Moves the write position on by one sample. */
     void advance() noexcept
