@@ -102,8 +102,8 @@ void MoonModeProcessor::processSlice (float* const* block, int numSamples, int n
 
     if (mode == 0)
     {
-        matrixEngine.process (block[0], block[1], preDelay, hallSizeBuffer, hallDecayBuffer.data(),
-                              hallLfoRateBuffer.data(), hallModDepthBuffer.data(), hallDampingBuffer.data(),
+        matrixEngine.process (block[0], block[1], preDelay, hallSizeBuffer, hallDecayBuffer.data (numSamples),
+                              hallLfoRateBuffer.data (numSamples), hallModDepthBuffer.data (numSamples), hallDampingBuffer.data (numSamples),
                               block[0], block[1], numSamples);
 
         const auto gain = juce::Decibels::decibelsToGain (5.0f);
@@ -114,8 +114,8 @@ void MoonModeProcessor::processSlice (float* const* block, int numSamples, int n
     }
     else if (mode == 1)
     {
-        shimmerReverb.process (block[0], block[1], preDelay, shimmerSizeBuffer, shimmerDecayBuffer.data(),
-                               shimmerLfoRateBuffer.data(), shimmerLfoDepthBuffer.data(),
+        shimmerReverb.process (block[0], block[1], preDelay, shimmerSizeBuffer, shimmerDecayBuffer.data (numSamples),
+                               shimmerLfoRateBuffer.data (numSamples), shimmerLfoDepthBuffer.data (numSamples),
                                appliedShimmerPitch, appliedShimmerBrightness, numSamples);
     }
 

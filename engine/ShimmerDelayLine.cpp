@@ -15,10 +15,7 @@ void ShimmerDelayLine::prepare (float newSampleRate)
     byteLength = 4 * length;
 
     buffer.reset();
-    buffer.reset (new (std::nothrow) float[(size_t) std::max (length, 1)]);
-
-    if (buffer != nullptr)
-        std::fill (buffer.get(), buffer.get() + length, 0.0f);
+    buffer = ZeroedSamples::allocate ((size_t) std::max (length, 1));
 
     writeIndex = 0;
     fresh.markValid();

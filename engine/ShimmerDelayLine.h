@@ -3,6 +3,7 @@
 
 #include "CatmullRom.h"
 #include "RingClearTracker.h"
+#include "ZeroedSamples.h"
 
 #include <memory>
 
@@ -53,7 +54,7 @@ public:
     }
 
     float sampleRate = 44100.0f;
-    std::unique_ptr<float[]> buffer;
+    ZeroedSamples::Pointer buffer;
     float seconds = 1.0f;
     int writeIndex = 0;
     int length = 0;

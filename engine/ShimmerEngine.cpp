@@ -59,10 +59,7 @@ ShimmerEngine::~ShimmerEngine() = default;
 void ShimmerEngine::allocatePreDelay()
 {
     preDelayBuffer.reset();
-    preDelayBuffer.reset (new (std::nothrow) float[(size_t) std::max (preDelayLength, 1)]);
-
-    if (preDelayBuffer != nullptr)
-        std::fill (preDelayBuffer.get(), preDelayBuffer.get() + preDelayLength, 0.0f);
+    preDelayBuffer = ZeroedSamples::allocate ((size_t) std::max (preDelayLength, 1));
 
     preDelayWriteIndex = 0;
     preDelayFresh.markValid();

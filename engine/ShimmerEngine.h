@@ -5,6 +5,7 @@
 #include "RingClearTracker.h"
 #include "ShimmerDelayLine.h"
 #include "ShimmerPitchShifter.h"
+#include "ZeroedSamples.h"
 
 #include <memory>
 
@@ -53,7 +54,7 @@ public:
     int preDelayLength = 88200;
     int preDelayWriteIndex = 0;
     int preDelayReadIndex = 0;
-    std::unique_ptr<float[]> preDelayBuffer;
+    ZeroedSamples::Pointer preDelayBuffer;
     float sampleRate = 44100.0f;
     int preDelaySamples = 0;
     ShimmerDelayLine lines[numLines];

@@ -16,10 +16,7 @@ void ShimmerPitchShifter::prepare (float newSampleRate)
     const auto allocated = perChannel > 0.0f ? (int) perChannel * channels : 0;
 
     buffer.reset();
-    buffer.reset (new (std::nothrow) float[(size_t) std::max (allocated, 1)]);
-
-    if (buffer != nullptr)
-        std::fill (buffer.get(), buffer.get() + allocated, 0.0f);
+    buffer = ZeroedSamples::allocate ((size_t) std::max (allocated, 1));
 
     window = std::min (0.397f, maxDelay);
     windowScale = 1.0f / window;

@@ -3,6 +3,7 @@
 
 #include "CatmullRom.h"
 #include "RingClearTracker.h"
+#include "ZeroedSamples.h"
 
 #include <memory>
 
@@ -57,7 +58,7 @@ public:
     float window = 0.05f;
     float windowScale = 20.0f;
     int channels = 2;
-    std::unique_ptr<float[]> buffer;
+    ZeroedSamples::Pointer buffer;
     int writeIndex = 0;
     int length = 0;
     float phaseA = 0.0f;

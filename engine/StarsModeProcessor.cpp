@@ -219,14 +219,14 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
         }
 
         tapeEngine.process (channels[0], right, pingPongMode,
-                            tapeTimeBuffer.data(), tapeTimeRightBuffer.data(),
-                            tapeFeedbackBuffer.data(), tapeDampingBuffer.data(),
+                            tapeTimeBuffer.data (n), tapeTimeRightBuffer.data(),
+                            tapeFeedbackBuffer.data (n), tapeDampingBuffer.data (n),
                             channels[0], right, n);
 
         for (int c = 0; c < numChannels; ++c)
         {
             juce::FloatVectorOperations::multiply (channels[c], wetCut, n);
-            saturators[c].process (channels[c], driveBuffer.data(), engineScratch[c], n);
+            saturators[c].process (channels[c], driveBuffer.data (n), engineScratch[c], n);
             juce::FloatVectorOperations::copy (channels[c], engineScratch[c], n);
         }
     }
@@ -237,7 +237,7 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
             // Silent unless the engine writes it (it does not before prepare).
             juce::FloatVectorOperations::clear (engineScratch[c], n);
             granularEngines[c].process (channels[c], grainsInUse, grainSizeBuffer.data(), reverse,
-                                        grainDetuneBuffer.data(), grainFeedbackBuffer.data(), engineScratch[c], n);
+                                        grainDetuneBuffer.data (n), grainFeedbackBuffer.data (n), engineScratch[c], n);
         }
 
         for (int c = 0; c < numChannels; ++c)
