@@ -337,13 +337,15 @@ int main (int argc, char** argv)
     double constructMs = 0;
     std::size_t heldBytes = 0;
     {
-        const auto before = mallinfo2().uordblks;
+        // Blocks in the heap arena and large blocks mapped on their own both count.
+        const auto heldNow = [] { const auto info = mallinfo2(); return info.uordblks + info.hblkhd; };
+        const auto before = heldNow();
         const auto start = std::chrono::steady_clock::now();
         auto p = std::make_unique<VantrelZirnaAudioProcessor>();
         p->prepareToPlay (48000.0, 512);
         const auto end = std::chrono::steady_clock::now();
         constructMs = std::chrono::duration<double, std::milli> (end - start).count();
-        heldBytes = mallinfo2().uordblks - before;
+        heldBytes = heldNow() - before;
     }
 
     // Pick the most expensive combination of sub-modes for the whole-chain figures.
