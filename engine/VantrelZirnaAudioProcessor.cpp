@@ -130,6 +130,11 @@ void VantrelZirnaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
             workBuffer.clear (0, length);
         }
 
+        // One NaN or infinite sample from the host would poison every filter,
+        // delay and reverb line for good: such samples enter the chain as silence.
+        for (int ch = 0; ch < 2; ++ch)
+            replaceNonFiniteWithZero (workBuffer.getWritePointer (ch), length);
+
         processSlice (numOut, length);
         inputPeak = juce::jmax (inputPeak, zirnaProcessor.inputPeak);
         outputPeak = juce::jmax (outputPeak, zirnaProcessor.outputPeak);
@@ -142,6 +147,13 @@ void VantrelZirnaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
 
     inputLevel.store (inputPeak, std::memory_order_relaxed);
     outputLevel.store (outputPeak, std::memory_order_relaxed);
+}
+
+void VantrelZirnaAudioProcessor::replaceNonFiniteWithZero (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0f;
 }
 
 void VantrelZirnaAudioProcessor::processSlice (int numOut, int numSamples)

@@ -63,6 +63,7 @@ private:
     };
 
     void processSlice (int numOut, int numSamples);
+    static void replaceNonFiniteWithZero (float* samples, int numSamples) noexcept;
     double readHostTempo();
     void applyPendingChanges();
     void applyChange (int index, float value);

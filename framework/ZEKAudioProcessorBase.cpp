@@ -4,6 +4,7 @@
 #include "../engine/ParamIds.h"
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #ifndef JucePlugin_VersionString
@@ -182,8 +183,8 @@ namespace
         return true;
     }
 
-    /** A stored parameter value that is not a finite number is dropped, so the
-        parameter takes its default instead of NaN or infinity. */
+    /** A stored parameter value that is not a finite single-precision number is
+        dropped, so the parameter takes its default instead of NaN or infinity. */
     void dropNonFiniteParameterValues (juce::ValueTree& state)
     {
         static const juce::Identifier valueKey ("value");
@@ -195,7 +196,7 @@ namespace
 
             const auto value = (double) child.getProperty (valueKey);
 
-            if (! std::isfinite (value) || ! std::isfinite ((float) value))
+            if (! std::isfinite (value) || std::abs (value) > (double) std::numeric_limits<float>::max())
                 child.removeProperty (valueKey, nullptr);
         }
     }

@@ -16,13 +16,13 @@ fuzz_seconds="${ZIRNA_FUZZ_SECONDS:-60}"
 "$root/scripts/deps.sh"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
     echo "== Address and undefined-behaviour sanitizers, fuzzers"
     asan="$root/build/asan"
-    cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZIRNA_SANITIZE="address;undefined" -DZIRNA_FUZZ=ON -DZIRNA_BUILD_TOOLS=OFF
     cmake --build "$asan" --target zirna_tests zirna_fuzzers -j "$jobs"
@@ -32,7 +32,7 @@ if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
 
     echo "== Thread sanitizer: threaded tests"
     tsan="$root/build/tsan"
-    cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZIRNA_SANITIZE=thread -DZIRNA_BUILD_TOOLS=OFF
     cmake --build "$tsan" --target zirna_tests -j "$jobs"

@@ -171,3 +171,49 @@ TEST (VantrelZirnaAudioProcessor, CreateEditorTwiceGivesTwoEditors)
     ASSERT_NE (b, nullptr);
     EXPECT_NE (a.get(), b.get());
 }
+
+TEST (VantrelZirnaAudioProcessor, NonFiniteInputSamplesEnterAsSilence)
+{
+    // Two instances with every effect on; one gets NaN and infinite samples
+    // where the other gets zeros. Their outputs must stay identical.
+    auto makeProcessor = []
+    {
+        auto p = std::make_unique<VantrelZirnaAudioProcessor>();
+        p->prepareToPlay (44100.0, 256);
+        for (const char* id : { "paramWowFlutterModulationDepth", "paramModFXModulationAmount", "paramDelayMix", "paramReverbMix" })
+            p->parameters.getParameter (id)->setValueNotifyingHost (1.0f);
+        return p;
+    };
+
+    auto poisoned = makeProcessor();
+    auto clean = makeProcessor();
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 40; ++block)
+    {
+        juce::AudioBuffer<float> a (2, 256), b (2, 256);
+        fill (a, 0, 0.5f);
+        fill (a, 1, -0.5f);
+        b.makeCopyOf (a);
+
+        if (block == 2)
+        {
+            a.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
+            a.setSample (1, 11, std::numeric_limits<float>::infinity());
+            a.setSample (0, 12, -std::numeric_limits<float>::infinity());
+            b.setSample (0, 10, 0.0f);
+            b.setSample (1, 11, 0.0f);
+            b.setSample (0, 12, 0.0f);
+        }
+
+        poisoned->processBlock (a, midi);
+        clean->processBlock (b, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (a.getSample (ch, i))) << "block " << block;
+                ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << "block " << block;
+            }
+    }
+}

@@ -27,16 +27,22 @@ juce::File writePreset (const juce::String& relativePath, float gain)
     return file;
 }
 
-juce::MemoryBlock blockFromText (const juce::String& xmlText)
+/** A state block around any text bytes: magic, length, text, zero. */
+juce::MemoryBlock blockFromBytes (const void* text, size_t numBytes)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.writeInt (0x21324356);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+    out.writeInt ((int) numBytes);
+    out.write (text, numBytes);
     out.writeByte (0);
     out.flush();
     return block;
+}
+
+juce::MemoryBlock blockFromText (const juce::String& xmlText)
+{
+    return blockFromBytes (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
 }
 
 std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
@@ -145,7 +151,7 @@ TEST_F (HostState, RoundTripRestoresEveryParameterAndKeyExactly)
     a.presetManager->loadPreset (file, false);
     a.set ("shape", 2.0f);
     a.set ("echoAmount", 40.0f);  // switches the echo on...
-    a.set ("echoOn", 0.0f);       // ...and the user switches it off again
+    a.set ("echo", 0.0f);       // ...and the user switches it off again
     a.guiLastView = 3;
     a.setInputMode (2);
 
@@ -157,7 +163,7 @@ TEST_F (HostState, RoundTripRestoresEveryParameterAndKeyExactly)
     EXPECT_EQ (b.get ("gain"), 5.0f);
     EXPECT_EQ (b.get ("shape"), 2.0f);
     EXPECT_EQ (b.get ("echoAmount"), 40.0f);
-    EXPECT_EQ (b.get ("echoOn"), 0.0f);
+    EXPECT_EQ (b.get ("echo"), 0.0f);
     EXPECT_EQ (b.guiLastView.load(), 3);
     EXPECT_EQ (b.inputMode.load(), 2);
     EXPECT_TRUE (b.presetManager->changed);
@@ -199,15 +205,7 @@ TEST_F (HostState, MalformedBlocksChangeNothing)
         xmlBytes.append (to.data(), to.size());
         const auto rest = text.substring (cut + from.length());
         xmlBytes.append (rest.toRawUTF8(), rest.getNumBytesAsUTF8());
-
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) xmlBytes.getSize());
-        out.write (xmlBytes.getData(), xmlBytes.getSize());
-        out.writeByte (0);
-        out.flush();
-        return block;
+        return blockFromBytes (xmlBytes.getData(), xmlBytes.getSize());
     };
 
     juce::MemoryBlock truncated (good.getData(), good.getSize() / 2);

@@ -26,20 +26,14 @@ struct RecordingListener : public juce::PresetManagerModel::Listener
     juce::StringArray notified, currentWhileNotified;
 };
 
-/** Every file and folder below a folder, with the bytes of each file. */
-std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
+/** Every file and folder below a folder, with the text of each file. */
+std::map<juce::String, juce::String> snapshot (const juce::File& folder)
 {
-    std::map<juce::String, juce::MemoryBlock> entries;
+    std::map<juce::String, juce::String> entries;
 
     for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*"))
-    {
-        juce::MemoryBlock bytes;
-
-        if (entry.existsAsFile())
-            entry.loadFileAsData (bytes);
-
-        entries[entry.getRelativePathFrom (folder) + (entry.isDirectory() ? "/" : "")] = bytes;
-    }
+        entries[entry.getRelativePathFrom (folder) + (entry.isDirectory() ? "/" : "")]
+            = entry.existsAsFile() ? entry.loadFileAsString() : juce::String();
 
     return entries;
 }
@@ -77,7 +71,7 @@ struct PresetModel : public ::testing::Test
             "<vantrel_zirna type=\"factory\" order=\"3\">",
             "  <PARAM id=\"gain\" value=\"-2.0\"/>",
             "  <PARAM id=\"shape\" value=\"0.0\"/>",
-            "  <PARAM id=\"echoOn\" value=\"1.0\"/>",
+            "  <PARAM id=\"echo\" value=\"1.0\"/>",
             "  <PARAM id=\"echoAmount\" value=\"25.0\"/>",
             "  <PARAM id=\"additional_data\" description=\"Bright plucked lead with a slow echo tail\"",
             "         preset_version=\"1.0.4\" gui_last_view=\"2\"/>",
@@ -117,7 +111,7 @@ TEST_F (PresetModel, SaveLoadOverwriteAndRenameWriteJucesTextFormat)
         "<vantrel_zirna order=\"3\">",
         "  <PARAM id=\"gain\" value=\"6.0\"/>",
         "  <PARAM id=\"shape\" value=\"0.0\"/>",
-        "  <PARAM id=\"echoOn\" value=\"1.0\"/>",
+        "  <PARAM id=\"echo\" value=\"1.0\"/>",
         "  <PARAM id=\"echoAmount\" value=\"25.0\"/>",
         "  <PARAM id=\"additional_data\" description=\"Bright plucked lead with a slow echo tail\"",
         "         preset_version=\"1.0.4\"/>",

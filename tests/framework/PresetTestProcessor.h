@@ -9,6 +9,8 @@
 class PresetTestProcessor : public ZEKAudioProcessorBase
 {
 public:
+    // The switch's ID sorts before its amount's, so a restore that let the amount
+    // drive the switch would overwrite the stored switch.
     PresetTestProcessor()
     {
         using Range = juce::NormalisableRange<float>;
@@ -17,12 +19,12 @@ public:
         parameters.createAndAddParameter (std::make_unique<juce::AudioParameterChoice> (
             juce::ParameterID { "shape", 1 }, "Shape", juce::StringArray { "Soft", "Hard", "Fold" }, 1));
         parameters.createAndAddParameter (std::make_unique<juce::AudioParameterBool> (
-            juce::ParameterID { "echoOn", 1 }, "Echo On", false));
+            juce::ParameterID { "echo", 1 }, "Echo On", false));
         parameters.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (
             juce::ParameterID { "echoAmount", 1 }, "Echo Amount", Range (0.0f, 100.0f, 1.0f), 0.0f));
         parameters.state = juce::ValueTree (juce::Identifier (paramIds::vantrel_zirna));
 
-        for (const auto* id : { "gain", "shape", "echoOn", "echoAmount" })
+        for (const auto* id : { "gain", "shape", "echo", "echoAmount" })
             parameters.addParameterListener (id, this);
 
         presetManager->presetExtension = "vantrel";
@@ -31,7 +33,7 @@ public:
 
     ~PresetTestProcessor() override
     {
-        for (const auto* id : { "gain", "shape", "echoOn", "echoAmount" })
+        for (const auto* id : { "gain", "shape", "echo", "echoAmount" })
             parameters.removeParameterListener (id, this);
     }
 
@@ -43,7 +45,7 @@ public:
         // while a stored state is being put back exactly as it was saved.
         if (id == "echoAmount" && ! isReplacingState())
         {
-            auto* echoOn = parameters.getParameter ("echoOn");
+            auto* echoOn = parameters.getParameter ("echo");
             const float wanted = value > 0.0f ? 1.0f : 0.0f;
 
             if (echoOn->getValue() != wanted)
