@@ -9,10 +9,15 @@
 #include <memory>
 
 #if defined (__SSE2__) || defined (_M_X64)
- #include <emmintrin.h>
  #define ZIRNA_GRANULAR_SSE2 1
 #else
  #define ZIRNA_GRANULAR_SSE2 0
+#endif
+
+#if ZIRNA_GRANULAR_SSE2 && defined (__GNUC__) && defined (__x86_64__)
+ #define ZIRNA_GRANULAR_AVX2 1
+#else
+ #define ZIRNA_GRANULAR_AVX2 0
 #endif
 
 class GranularDelayEngine
