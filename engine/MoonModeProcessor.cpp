@@ -119,18 +119,11 @@ void MoonModeProcessor::processSlice (float* const* block, int numSamples, int n
                                appliedShimmerPitch, appliedShimmerBrightness, numSamples);
     }
 
-    for (int c = 0; c < numChannels; ++c)
-    {
-        auto* samples = block[c];
-        auto& highPass = reverbHighPassFilters[c];
-        auto& lowPass = reverbLowPassFilters[c];
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = highPass.processHighPass (samples[i], reverbHighPassCutoffBuffer[i], reverbHighPassResonanceBuffer[i]);
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = lowPass.processLowPass (samples[i], reverbLowPassCutoffBuffer[i], reverbLowPassResonanceBuffer[i]);
-    }
+    StateVariableFilter* highPass[2] = { &reverbHighPassFilters[0], &reverbHighPassFilters[1] };
+    StateVariableFilter* lowPass[2] = { &reverbLowPassFilters[0], &reverbLowPassFilters[1] };
+    StateVariableFilter::highThenLowPass (block, numChannels, numSamples,
+                                          highPass, reverbHighPassCutoffBuffer.getValue(), reverbHighPassResonanceBuffer.getValue(),
+                                          lowPass, reverbLowPassCutoffBuffer.getValue(), reverbLowPassResonanceBuffer.getValue());
 
     const float* dry[2] = { dryScratch[0], dryScratch[1] };
     mixProcessor.process (dry, block, numSamples, numChannels, numChannels);

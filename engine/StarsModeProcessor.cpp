@@ -207,16 +207,11 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
 
     if (mode == 0)
     {
-        for (int c = 0; c < numChannels; ++c)
-        {
-            float* x = channels[c];
-
-            for (int i = 0; i < n; ++i)
-                x[i] = tapeHighPassFilters[c].processHighPass (x[i], tapeHighPassCutoffBuffer[i], tapeHighPassResonanceBuffer[i]);
-
-            for (int i = 0; i < n; ++i)
-                x[i] = tapeLowPassFilters[c].processLowPass (x[i], tapeLowPassCutoffBuffer[i], tapeLowPassResonanceBuffer[i]);
-        }
+        StateVariableFilter* highPass[2] = { &tapeHighPassFilters[0], &tapeHighPassFilters[1] };
+        StateVariableFilter* lowPass[2] = { &tapeLowPassFilters[0], &tapeLowPassFilters[1] };
+        StateVariableFilter::highThenLowPass (channels, numChannels, n,
+                                              highPass, tapeHighPassCutoffBuffer.getValue(), tapeHighPassResonanceBuffer.getValue(),
+                                              lowPass, tapeLowPassCutoffBuffer.getValue(), tapeLowPassResonanceBuffer.getValue());
 
         tapeEngine.process (channels[0], right, pingPongMode,
                             tapeTimeBuffer.data (n), tapeTimeRightBuffer.data(),
@@ -244,16 +239,11 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
             juce::FloatVectorOperations::multiply (channels[c], engineScratch[c], wetCut, n);
     }
 
-    for (int c = 0; c < numChannels; ++c)
-    {
-        float* x = channels[c];
-
-        for (int i = 0; i < n; ++i)
-            x[i] = delayHighPassFilters[c].processHighPass (x[i], delayHighPassCutoffBuffer[i], delayHighPassResonanceBuffer[i]);
-
-        for (int i = 0; i < n; ++i)
-            x[i] = delayLowPassFilters[c].processLowPass (x[i], delayLowPassCutoffBuffer[i], delayLowPassResonanceBuffer[i]);
-    }
+    StateVariableFilter* highPass[2] = { &delayHighPassFilters[0], &delayHighPassFilters[1] };
+    StateVariableFilter* lowPass[2] = { &delayLowPassFilters[0], &delayLowPassFilters[1] };
+    StateVariableFilter::highThenLowPass (channels, numChannels, n,
+                                          highPass, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
+                                          lowPass, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue());
 
     mixProcessor.process (dry, channels, n, numChannels, numChannels);
 }

@@ -63,6 +63,14 @@ struct StateVariableFilter
         return high;
     }
 
+    /** Runs numSamples samples of each of up to two channels in place through its high-pass
+        filter and then its low-pass filter, with a fixed cutoff (Hz) and resonance (0..1) per
+        filter kind. The channels and the two filters are worked side by side, sample by sample;
+        every filter sees exactly the samples, in the order, it would see run on its own. */
+    static void highThenLowPass (float* const* channels, int numChannels, int numSamples,
+                                 StateVariableFilter* const* highPass, float highCutoffHz, float highResonance,
+                                 StateVariableFilter* const* lowPass, float lowCutoffHz, float lowResonance) noexcept;
+
     /** Clears low, high and band. */
     void reset() noexcept { low = high = band = 0.0f; }
 
