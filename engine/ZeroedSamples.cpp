@@ -1,5 +1,6 @@
 #include "ZeroedSamples.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #if defined (__unix__) || defined (__APPLE__)
@@ -24,6 +25,8 @@ static_assert (sizeof (Header) <= headerBytes, "the header fits before the sampl
 // Below this many bytes the heap is cheaper than a mapping of its own.
 constexpr std::size_t smallestMapping = 64 * 1024;
 
+std::atomic<std::size_t> mappedTotal { 0 };
+
 Header* headerOf (float* samples) noexcept
 {
     return reinterpret_cast<Header*> (reinterpret_cast<char*> (samples) - headerBytes);
@@ -45,6 +48,7 @@ ZeroedSamples::Pointer ZeroedSamples::allocate (std::size_t numSamples) noexcept
         {
             block = static_cast<char*> (mapped);
             mappedBytes = bytes;
+            mappedTotal += bytes;
         }
     }
    #endif
@@ -59,6 +63,11 @@ ZeroedSamples::Pointer ZeroedSamples::allocate (std::size_t numSamples) noexcept
     return Pointer (reinterpret_cast<float*> (block + headerBytes));
 }
 
+std::size_t ZeroedSamples::getMappedBytes() noexcept
+{
+    return mappedTotal.load();
+}
+
 void ZeroedSamples::Deleter::operator() (float* samples) const noexcept
 {
     if (samples == nullptr)
@@ -69,6 +78,7 @@ void ZeroedSamples::Deleter::operator() (float* samples) const noexcept
    #if ZIRNA_ZEROED_SAMPLES_MMAP
     if (header->mappedBytes > 0)
     {
+        mappedTotal -= header->mappedBytes;
         munmap (header, header->mappedBytes);
         return;
     }

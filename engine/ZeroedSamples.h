@@ -23,4 +23,8 @@ struct ZeroedSamples
 
     /** numSamples zeroed floats (at least one), or nullptr when memory runs out. */
     static Pointer allocate (std::size_t numSamples) noexcept;
+
+    /** Bytes currently mapped by allocate() in the whole process (outside the heap, so
+        heap statistics do not see them). */
+    static std::size_t getMappedBytes() noexcept;
 };
