@@ -20,6 +20,12 @@ struct Header
 };
 
 constexpr std::size_t headerBytes = 64;
+
+#if defined (MAP_POPULATE)
+constexpr int populateFlag = MAP_POPULATE;
+#elif ZIRNA_ZEROED_SAMPLES_MMAP
+constexpr int populateFlag = 0;
+#endif
 static_assert (sizeof (Header) <= headerBytes, "the header fits before the samples");
 
 // Below this many bytes the heap is cheaper than a mapping of its own.
@@ -42,7 +48,9 @@ ZeroedSamples::Pointer ZeroedSamples::allocate (std::size_t numSamples) noexcept
    #if ZIRNA_ZEROED_SAMPLES_MMAP
     if (bytes >= smallestMapping)
     {
-        void* mapped = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // The pages are populated at once, in one call, so the audio thread never waits for
+        // the system to supply a page the first time a delay line reaches it.
+        void* mapped = mmap (nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populateFlag, -1, 0);
 
         if (mapped != MAP_FAILED)
         {

@@ -6,9 +6,9 @@
 
 /**
     Allocates float arrays whose every entry is 0. Large arrays are mapped as fresh
-    pages, which the system supplies already zeroed, so a delay line of many seconds
-    costs nothing to clear when it is allocated: its pages are only touched when the
-    audio first reaches them. Small arrays come zeroed from the heap.
+    pages, which the system supplies already zeroed and (where it can) all at once,
+    so a delay line of many seconds needs no clearing pass of its own and no page
+    is first supplied while audio runs. Small arrays come zeroed from the heap.
     Not for the audio thread (it allocates).
 */
 struct ZeroedSamples
