@@ -1,4 +1,5 @@
 #include "PresetFileComparator.h"
+#include "XmlFileReader.h"
 
 #include "PresetManagerModel.h"
 
@@ -13,7 +14,7 @@ int PresetFileComparator::getSortKey (const juce::File& entry)
     // parsed on every comparison, nothing is cached.
     if (entry.hasFileExtension ("zekpreset"))
     {
-        if (const auto xml = juce::parseXML (entry))
+        if (const auto xml = ZEK::XmlFileReader::parse (entry))
             return xml->getIntAttribute ("order", 0);
 
         return 0;

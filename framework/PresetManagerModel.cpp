@@ -1,4 +1,5 @@
 #include "PresetManagerModel.h"
+#include "XmlFileReader.h"
 
 #include "SpecialFolders.h"
 
@@ -52,7 +53,7 @@ bool PresetManagerModel::isValidPresetFile (const juce::File& file) const
     if (! hasPath (file) || ! file.existsAsFile() || ! file.hasFileExtension (presetExtension))
         return false;
 
-    const auto xml = juce::parseXML (file);
+    const auto xml = ZEK::XmlFileReader::parse (file);
     return xml != nullptr && xml->getTagName() == processor->getPresetTag();
 }
 
@@ -156,7 +157,7 @@ bool PresetManagerModel::isFactoryPreset (const juce::File& file) const
     if (! hasPath (file) || ! file.existsAsFile() || ! file.hasFileExtension (presetExtension))
         return false;
 
-    const auto xml = juce::parseXML (file);
+    const auto xml = ZEK::XmlFileReader::parse (file);
     return xml != nullptr && xml->getNumAttributes() > 0 && xml->getAttributeValue (0) == "factory";
 }
 

@@ -1,4 +1,5 @@
 #include "UserDataFile.h"
+#include "XmlFileReader.h"
 
 #include "SpecialFolders.h"
 
@@ -27,7 +28,7 @@ std::unique_ptr<juce::XmlElement> UserDataFile::read (const juce::File& file, co
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || ! file.hasFileExtension (extension))
         return nullptr;
 
-    return juce::parseXML (file);
+    return ZEK::XmlFileReader::parse (file);
 }
 
 bool UserDataFile::write (const juce::ValueTree& tree, const juce::File& file)

@@ -2,6 +2,7 @@
 
 #include "SpecialFolders.h"
 #include "../engine/ParamIds.h"
+#include "XmlFileReader.h"
 
 #include <cmath>
 #include <limits>
@@ -136,53 +137,6 @@ namespace
 {
     constexpr juce::uint32 stateBlockMagic = 0x21324356; // "VC2!"
 
-    /** Strict UTF-8 check of a state block's text, up to its length or a zero byte:
-        no stray continuation bytes, overlong forms, surrogates or code points above
-        U+10FFFF. */
-    bool isValidUtf8 (const juce::uint8* text, size_t numBytes)
-    {
-        size_t i = 0;
-
-        while (i < numBytes && text[i] != 0)
-        {
-            const auto lead = text[i];
-
-            if (lead < 0x80)
-            {
-                ++i;
-                continue;
-            }
-
-            size_t extra = 0;
-            juce::uint32 codePoint = 0, smallest = 0;
-
-            if ((lead & 0xe0) == 0xc0)      { extra = 1; codePoint = lead & 0x1fu; smallest = 0x80; }
-            else if ((lead & 0xf0) == 0xe0) { extra = 2; codePoint = lead & 0x0fu; smallest = 0x800; }
-            else if ((lead & 0xf8) == 0xf0) { extra = 3; codePoint = lead & 0x07u; smallest = 0x10000; }
-            else                            return false;
-
-            if (i + extra >= numBytes)
-                return false;
-
-            for (size_t k = 1; k <= extra; ++k)
-            {
-                const auto next = text[i + k];
-
-                if ((next & 0xc0) != 0x80)
-                    return false;
-
-                codePoint = (codePoint << 6) | (next & 0x3fu);
-            }
-
-            if (codePoint < smallest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-                return false;
-
-            i += extra + 1;
-        }
-
-        return true;
-    }
-
     /** A stored parameter value that is not a finite single-precision number is
         dropped, so the parameter takes its default instead of NaN or infinity. */
     void dropNonFiniteParameterValues (juce::ValueTree& state)
@@ -248,11 +202,8 @@ void ZEKAudioProcessorBase::setStateInformation (const void* data, int sizeInByt
     if (textLength <= 0)
         return;
 
-    // Text that is not UTF-8 never reaches the parser.
-    if (! isValidUtf8 (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, textLength)))
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    // Text that is not UTF-8 (or nested deeper than any state) never reaches the parser.
+    const auto xml = ZEK::XmlFileReader::parseText (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, textLength));
 
     // Another product's state changes nothing at all: re-applying the current instance
     // keys would reload mapping files and reset flags. Tags compare case-sensitively.
@@ -316,7 +267,7 @@ void ZEKAudioProcessorBase::loadPreset (const juce::File& presetFile, bool pathO
     {
         // The preset model validated the file; one that vanished or broke since then
         // leaves the state and the loaded preset as they were.
-        const auto xml = juce::parseXML (presetFile);
+        const auto xml = ZEK::XmlFileReader::parse (presetFile);
 
         if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
             return;

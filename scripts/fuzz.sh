@@ -7,13 +7,15 @@ set -euo pipefail
 build="$1"
 seconds="${2:-60}"
 corpus="$build/fuzz-corpus"
+artifacts="$build/fuzz-artifacts"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 
-rm -rf "$corpus"
+rm -rf "$corpus" "$artifacts"
+mkdir -p "$artifacts"
 "$build/tests/zirna_fuzz_seeds" "$corpus"
 
 status=0
@@ -23,7 +25,7 @@ for target in host_state preset_file live_set_file mapping_file; do
     (
         cd "$work"
         "$build/tests/zirna_fuzz_$target" "$corpus/$target" \
-            -max_total_time="$seconds" -timeout=20 -rss_limit_mb=6144 -print_final_stats=1 \
+            -max_total_time="$seconds" -timeout=20 -artifact_prefix="$artifacts/$target-" -rss_limit_mb=6144 -print_final_stats=1 \
             > "$work/$target.log" 2>&1
     ) &
     pids+=("$!")
@@ -39,7 +41,7 @@ for target in host_state preset_file live_set_file mapping_file; do
     runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target.log" | grep -o '[0-9]*$' || true)"
     echo "fuzz $target: ${runs:-?} executions"
     if grep -qE 'ERROR: (AddressSanitizer|libFuzzer|UndefinedBehaviorSanitizer)|runtime error:|deadly signal' "$work/$target.log"; then
-        echo "fuzz $target found a problem:"
+        echo "fuzz $target found a problem (input kept in $artifacts):"
         tail -n 60 "$work/$target.log"
         status=1
     fi

@@ -26,7 +26,9 @@ if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZIRNA_SANITIZE="address;undefined" -DZIRNA_FUZZ=ON -DZIRNA_BUILD_TOOLS=OFF
     cmake --build "$asan" --target zirna_tests zirna_fuzzers -j "$jobs"
-    "$asan/tests/zirna_tests" --gtest_brief=1
+    # Every test of the suite but the ten-minute soak and the VST3 host test
+    # (which loads the release module).
+    (cd "$asan" && ctest --output-on-failure -j "$jobs" -E 'Soak|Vst3Host')
 
     "$root/scripts/fuzz.sh" "$asan" "$fuzz_seconds"
 
@@ -36,7 +38,7 @@ if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZIRNA_SANITIZE=thread -DZIRNA_BUILD_TOOLS=OFF
     cmake --build "$tsan" --target zirna_tests -j "$jobs"
-    "$tsan/tests/zirna_tests" --gtest_brief=1 --gtest_filter='*Threaded*'
+    (cd "$tsan" && ctest --output-on-failure -j "$jobs" -R 'Threaded')
 fi
 
 echo "== Release build: every test"

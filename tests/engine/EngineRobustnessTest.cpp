@@ -12,6 +12,8 @@
 // blown filter passes it within a fraction of a second.
 #include <gtest/gtest.h>
 
+#include "support/TestScale.h"
+
 #include "engine/ParamIds.h"
 #include "engine/VantrelZirnaAudioProcessor.h"
 #include "tests/support/AllocationCounter.h"
@@ -104,6 +106,8 @@ struct TestSignal
     size of 0 runs a few empty blocks. */
 void run (VantrelZirnaAudioProcessor& p, double sampleRate, int blockSize, int totalSamples, const std::string& what)
 {
+    totalSamples = TestScale::scaled (totalSamples, 4);
+
     const int numChannels = juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
     juce::AudioBuffer<float> buffer (numChannels, juce::jmax (1, blockSize));
     buffer.setSize (numChannels, blockSize, false, false, true);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestScale.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -238,7 +240,7 @@ TEST (MoonModeProcessor, ModeSwitchBlockTimeAt48And192kHz)
 
         std::vector<double> switchBlocks, switchCalls, afterSwitch, plain;
 
-        for (int trial = 0; trial < 60; ++trial)
+        for (int trial = 0; trial < TestScale::scaled (60, 10); ++trial)
         {
             // Dense material in whichever engine runs, then a switch.
             for (int start = 0; start + 64 <= 39936; start += 64)

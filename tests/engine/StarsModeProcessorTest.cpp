@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestScale.h"
+
 #include "engine/StarsModeProcessor.h"
 #include "engine/ZirnaProcessor.h"
 #include "support/AllocationCounter.h"
@@ -353,7 +355,7 @@ TEST (StarsModeProcessor, ModeSwitchBlockTime)
 
         std::vector<double> switches, plain;
         double worstClear = 0.0;
-        for (int round = 0; round < 40; ++round)
+        for (int round = 0; round < TestScale::scaled (40, 8); ++round)
         {
             for (int i = 0; i < 200; ++i)
                 plain.push_back (runBlock());

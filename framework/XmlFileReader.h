@@ -1,0 +1,43 @@
+// Reads the XML files and state text that come from outside (presets, live
+// sets, MIDI mappings, host state) before JUCE's parser sees them: text that is
+// not strict UTF-8, larger than any file the plug-in writes, nested deeper than
+// any of them, or with an '&' that no ';' follows is refused. JUCE's parser reads
+// past the end of a truncated UTF-8 sequence, recurses once per nesting level
+// and never returns from an unterminated entity. Text is parsed from memory, so
+// a document type cannot make the parser read another file.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace ZEK
+{
+class XmlFileReader
+{
+public:
+    /** Largest file accepted, in bytes. */
+    static constexpr juce::int64 maxFileBytes = 4 * 1024 * 1024;
+
+    /** Deepest element nesting accepted. */
+    static constexpr int maxNestingDepth = 64;
+
+    /** Parses the file, or returns nullptr when it is missing, too large, not UTF-8,
+        nested too deeply or not XML. */
+    static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
+
+    /** Parses text of the given length (it may stop earlier at a zero byte), or returns
+        nullptr as parse() does. */
+    static std::unique_ptr<juce::XmlElement> parseText (const void* text, size_t numBytes);
+
+    /** Strict UTF-8 up to numBytes or a zero byte: no stray continuation bytes,
+        truncated sequences, overlong forms, surrogates or code points above U+10FFFF. */
+    static bool isValidUtf8 (const juce::uint8* text, size_t numBytes) noexcept;
+
+    /** Deepest element nesting of the XML text (up to numBytes or a zero byte), or
+        -1 when its markup is not well formed: a comment, tag or declaration left
+        unterminated, a '<' that starts no tag or stands inside a tag, a closing tag
+        without its opening one, or an element never closed. */
+    static int nestingDepth (const juce::uint8* text, size_t numBytes) noexcept;
+};
+} // namespace ZEK

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "framework/XmlFileReader.h"
+
+#include <string>
+
+namespace
+{
+std::unique_ptr<juce::XmlElement> parse (const std::string& text)
+{
+    return ZEK::XmlFileReader::parseText (text.data(), text.size());
+}
+
+std::string nested (int depth)
+{
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "<a>";
+    for (int i = 0; i < depth; ++i) s += "</a>";
+    return s;
+}
+} // namespace
+
+TEST (XmlFileReader, AcceptsWhatThePluginWritesAndRefusesTheRest)
+{
+    struct Case { const char* name; std::string text; bool accepted; };
+    const Case cases[] = {
+        { "plain document", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<vantrel_zirna>\r\n  <PARAM id=\"x\" value=\"1\"/>\r\n</vantrel_zirna>\r\n", true },
+        { "UTF-8 text", "<a name=\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5\"/>", true },
+        { "comment and CDATA with markup inside", "<a><!-- <b><b><b> --><![CDATA[<c><c>]]></a>", true },
+        { "quoted > and /> inside attributes", "<a x=\"/>\" y='>'><b/></a>", true },
+        { "nesting at the limit", nested (ZEK::XmlFileReader::maxNestingDepth), true },
+        { "nesting past the limit", nested (ZEK::XmlFileReader::maxNestingDepth + 1), false },
+        { "closing tags hidden in attributes", "<a x=\"</a></a></a>\">" + nested (200) + "</a>", false },
+        { "truncated two-byte sequence at the end", "<a>\xc3", false },
+        { "truncated four-byte sequence at the end", "<a>\xf0\x9f\x8e", false },
+        { "stray continuation byte", "<a>\x80</a>", false },
+        { "overlong slash", "<a>\xc0\xaf</a>", false },
+        { "surrogate", "<a>\xed\xa0\x80</a>", false },
+        { "unterminated tag", "<a x=\"1", false },
+        { "entities", "<a x=\"&amp;&lt;\">&gt;&#65;&#x42;</a>", true },
+        { "entity never terminated in text", "<a><b>&live product</b></a>", false },
+        { "entity never terminated in an attribute", "<a x=\"&amp\"/>", false },
+        { "unterminated comment", "<a><!-- never closed", false },
+        { "'<' inside an attribute value", "<a x=\"1<b\"/>", false },
+        { "'<' that starts no tag", "<a>m< b</a>", false },
+        { "element never closed", "<a><b/>", false },
+        { "closing tag without its opening", "<a/></b>", false },
+        { "empty", "", false },
+        { "not XML", "just some words", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (parse (c.text) != nullptr, c.accepted) << c.name;
+}
+
+TEST (XmlFileReader, StopsAtAZeroByteAndRefusesLargeFiles)
+{
+    const std::string withZero ("<a/>\0\xc3", 6);
+    EXPECT_NE (parse (withZero), nullptr);
+
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("xml-reader", "");
+    folder.createDirectory();
+
+    const auto small = folder.getChildFile ("small.xml");
+    small.replaceWithText ("<a/>");
+    EXPECT_NE (ZEK::XmlFileReader::parse (small), nullptr);
+
+    const auto large = folder.getChildFile ("large.xml");
+    juce::MemoryBlock block ((size_t) ZEK::XmlFileReader::maxFileBytes + 16, true);
+    std::memcpy (block.getData(), "<a>", 3);
+    large.replaceWithData (block.getData(), block.getSize());
+    EXPECT_EQ (ZEK::XmlFileReader::parse (large), nullptr);
+
+    EXPECT_EQ (ZEK::XmlFileReader::parse (folder.getChildFile ("missing.xml")), nullptr);
+    EXPECT_EQ (ZEK::XmlFileReader::parse (folder), nullptr);
+    folder.deleteRecursively();
+}
