@@ -27,7 +27,7 @@ void GranularDelayEngine::prepare (float sampleRate)
     if (buffer == nullptr || newLength != length)
     {
         buffer.reset();
-        buffer.reset (new float[(size_t) newLength + guardSamples]);
+        buffer = ZeroedSamples::allocate ((size_t) newLength + guardSamples);
     }
 
     length = newLength;

@@ -3,6 +3,8 @@
 // length range, triangular envelope and playback rate.
 #pragma once
 
+#include "ZeroedSamples.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -53,7 +55,7 @@ public:
     bool hasBuffer() const noexcept { return buffer != nullptr && length > 0; }
 
     //==============================================================================
-    std::unique_ptr<float[]> buffer;  // the recording, length samples and the guard samples
+    ZeroedSamples::Pointer buffer;    // the recording, length samples and the guard samples
     int length = 0;                   // samples in one second
     int writeIndex = 0;               // next position written
     alignas (16) float phase[maxGrains] {};       // each grain's position within its own length

@@ -29,7 +29,12 @@ public:
     static constexpr int capacity = 44100;
 
     /** Every entry set to initialValue. */
-    explicit PerSampleParameterBuffer (float initialValue = 0.0f) noexcept : value (initialValue) {}
+    explicit PerSampleParameterBuffer (float initialValue = 0.0f) noexcept : value (initialValue)
+    {
+        // The entries of a typical block are written now, so that their memory is in place
+        // before audio runs.
+        writeEntries (entriesWrittenAtOnce);
+    }
 
     /** Sets every entry to value; does nothing when the buffer already holds exactly that value. */
     void fill (float value) noexcept;
@@ -55,6 +60,8 @@ public:
     static constexpr int size() noexcept { return capacity; }
 
 private:
+    static constexpr int entriesWrittenAtOnce = 4096;
+
     void writeEntries (int numSamples) const noexcept;
 
     float value = 0.0f;
