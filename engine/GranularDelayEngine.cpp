@@ -132,6 +132,9 @@ struct Sse2Lanes
     static Int greater (Int a, Int b) noexcept           { return _mm_cmpgt_epi32 (a, b); }
     static Int select (Int m, Int a, Int b) noexcept     { return _mm_or_si128 (_mm_and_si128 (m, a), _mm_andnot_si128 (m, b)); }
     static Float mask (Int m) noexcept                   { return _mm_castsi128_ps (m); }
+    static Int either (Int a, Int b) noexcept            { return _mm_or_si128 (a, b); }
+    static bool any (Int m) noexcept                     { return _mm_movemask_epi8 (m) != 0; }
+    static void store (int* p, Int v) noexcept           { _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), v); }
 
     /** y[t] = data[first + t] lane by lane, for t = 0..3. */
     static void loadTaps (const float* data, Int first, Float* y) noexcept
@@ -180,6 +183,9 @@ struct Avx2Lanes
     [[gnu::target ("avx2")]] static Int greater (Int a, Int b) noexcept           { return _mm256_cmpgt_epi32 (a, b); }
     [[gnu::target ("avx2")]] static Int select (Int m, Int a, Int b) noexcept     { return _mm256_or_si256 (_mm256_and_si256 (m, a), _mm256_andnot_si256 (m, b)); }
     [[gnu::target ("avx2")]] static Float mask (Int m) noexcept                   { return _mm256_castsi256_ps (m); }
+    [[gnu::target ("avx2")]] static Int either (Int a, Int b) noexcept            { return _mm256_or_si256 (a, b); }
+    [[gnu::target ("avx2")]] static bool any (Int m) noexcept                     { return _mm256_movemask_epi8 (m) != 0; }
+    [[gnu::target ("avx2")]] static void store (int* p, Int v) noexcept           { _mm256_storeu_si256 (reinterpret_cast<__m256i*> (p), v); }
 
     /** y[t] = data[first + t] lane by lane, for t = 0..3. */
     [[gnu::target ("avx2")]] static void loadTaps (const float* data, Int first, Float* y) noexcept
@@ -265,10 +271,39 @@ inline float sumGrainsWith (const GrainBank& bank) noexcept
         const Int j = Lanes::truncate (p);
         const Float u = Lanes::sub (p, Lanes::toFloat (j));
 
-        // Each grain's four neighbouring samples lie side by side (the guard samples
-        // continue the ring), so one load per grain and a transpose give the four taps.
         Float y[4];
-        Lanes::loadTaps (bank.data, j, y);
+
+        if (Lanes::any (Lanes::either (Lanes::less (j, zeroInt), Lanes::greater (j, lengthInt))))
+        {
+            // A read position outside the recording (only from a size outside 0..1 given to
+            // the engine directly): each tap is wrapped once and read on its own, as a
+            // single grain reads it.
+            alignas (32) int at[width];
+            alignas (32) float taps[4][width];
+            Lanes::store (at, j);
+
+            for (int lane = 0; lane < width; ++lane)
+                for (int t = 0; t < 4; ++t)
+                {
+                    int index = at[lane] + t - 1;
+
+                    if (index < 0)
+                        index = index + bank.length;
+                    else if (index >= bank.length)
+                        index = index - bank.length;
+
+                    taps[t][lane] = index >= 0 && index < bank.recorded ? bank.data[index + 1] : 0.0f;
+                }
+
+            for (int t = 0; t < 4; ++t)
+                y[t] = Lanes::load (taps[t]);
+        }
+        else
+        {
+            // Each grain's four neighbouring samples lie side by side (the guard samples
+            // continue the ring), so one load per grain and a transpose give the four taps.
+            Lanes::loadTaps (bank.data, j, y);
+        }
 
         // Until the whole second has been recorded since the last clear, positions not
         // written since then read as silence.
