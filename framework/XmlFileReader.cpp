@@ -1,5 +1,7 @@
 #include "XmlFileReader.h"
 
+#include <cstring>
+
 namespace ZEK
 {
 bool XmlFileReader::isValidUtf8 (const juce::uint8* text, size_t numBytes) noexcept
@@ -60,16 +62,27 @@ int XmlFileReader::nestingDepth (const juce::uint8* text, size_t numBytes) noexc
         return true;
     };
 
-    // Index just past the next occurrence of s from `from`, or end + 1 when there is none.
-    auto skipPast = [&] (size_t from, const char* s)
+    // Index of the next occurrence of s from `from`, or end when there is none.
+    auto find = [&] (size_t from, const char* s)
     {
         for (size_t at = from; at < end; ++at)
             if (startsWith (at, s))
-                return at + std::strlen (s);
-        return end + 1;
+                return at;
+        return end;
     };
 
+    auto isSpace = [] (juce::uint8 c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto isNameStart = [] (juce::uint8 c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+    };
+
+    // Names of the open elements, as spans of the text.
+    struct Span { size_t start, length; };
+    Span open[maxNestingDepth + 1] {};
+
     int depth = 0, deepest = 0;
+    bool rootSeen = false;
     size_t i = 0;
 
     while (i < end)
@@ -80,28 +93,64 @@ int XmlFileReader::nestingDepth (const juce::uint8* text, size_t numBytes) noexc
             continue;
         }
 
-        if (startsWith (i, "<!--"))          i = skipPast (i + 4, "-->");
-        else if (startsWith (i, "<![CDATA[")) i = skipPast (i + 9, "]]>");
-        else if (startsWith (i, "<?"))        i = skipPast (i + 2, "?>");
-        else if (startsWith (i, "<!"))        i = skipPast (i + 2, ">");
+        if (startsWith (i, "<!--"))
+        {
+            const auto close = find (i + 4, "-->");
+            if (close >= end)
+                return -1;
+            i = close + 3;
+        }
+        else if (startsWith (i, "<![CDATA["))
+        {
+            const auto close = find (i + 9, "]]>");
+            if (depth == 0 || close >= end)
+                return -1;
+            i = close + 3;
+        }
+        else if (startsWith (i, "<?"))
+        {
+            // Declarations stand before the root element only, and hold no markup.
+            const auto close = find (i + 2, "?>");
+            if (rootSeen || close >= end || find (i + 2, "<") < close)
+                return -1;
+            i = close + 2;
+        }
+        else if (startsWith (i, "<!"))
+        {
+            return -1; // document types are never part of the plug-in's files
+        }
         else if (startsWith (i, "</"))
         {
-            if (--depth < 0)
+            size_t nameEnd = i + 2;
+            while (nameEnd < end && text[nameEnd] != '>' && ! isSpace (text[nameEnd]))
+                ++nameEnd;
+
+            const auto close = find (nameEnd, ">");
+            if (close >= end || depth == 0)
                 return -1;
 
-            i = skipPast (i + 2, ">");
+            for (auto k = nameEnd; k < close; ++k)
+                if (! isSpace (text[k]))
+                    return -1;
+
+            const auto& name = open[depth - 1];
+            if (name.length != nameEnd - (i + 2) || std::memcmp (text + name.start, text + i + 2, name.length) != 0)
+                return -1;
+
+            --depth;
+            i = close + 1;
         }
         else
         {
             // An opening tag: a name, then attributes whose quoted values hold no '<'.
-            const auto first = i + 1 < end ? text[i + 1] : 0;
-            const bool nameStart = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')
-                                || first == '_' || first == ':' || first >= 0x80;
-
-            if (! nameStart)
+            if (i + 1 >= end || ! isNameStart (text[i + 1]) || (rootSeen && depth == 0))
                 return -1;
 
-            size_t at = i + 1;
+            size_t nameEnd = i + 1;
+            while (nameEnd < end && text[nameEnd] != '>' && text[nameEnd] != '/' && ! isSpace (text[nameEnd]))
+                ++nameEnd;
+
+            size_t at = nameEnd;
             juce::uint8 quote = 0;
 
             for (; at < end; ++at)
@@ -117,18 +166,23 @@ int XmlFileReader::nestingDepth (const juce::uint8* text, size_t numBytes) noexc
             if (at >= end)
                 return -1;
 
+            rootSeen = true;
+
             if (text[at - 1] != '/')
+            {
+                if (depth >= maxNestingDepth)
+                    return -1;
+
+                open[depth] = { i + 1, nameEnd - (i + 1) };
                 deepest = juce::jmax (deepest, ++depth);
+            }
 
             i = at + 1;
         }
-
-        if (i > end)
-            return -1;
     }
 
     // Every element that was opened is closed again.
-    return depth == 0 ? deepest : -1;
+    return depth == 0 && rootSeen ? deepest : -1;
 }
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parseText (const void* data, size_t numBytes)

@@ -35,9 +35,11 @@ public:
     static bool isValidUtf8 (const juce::uint8* text, size_t numBytes) noexcept;
 
     /** Deepest element nesting of the XML text (up to numBytes or a zero byte), or
-        -1 when its markup is not well formed: a comment, tag or declaration left
-        unterminated, a '<' that starts no tag or stands inside a tag, a closing tag
-        without its opening one, or an element never closed. */
+        -1 when its markup is not what the plug-in writes: a comment, tag or declaration
+        left unterminated, a '<' that starts no tag or stands inside a tag or
+        declaration, a closing tag that does not match the open element, an element
+        never closed, a declaration or second element after the root, a document type,
+        or nesting deeper than maxNestingDepth. */
     static int nestingDepth (const juce::uint8* text, size_t numBytes) noexcept;
 };
 } // namespace ZEK

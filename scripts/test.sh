@@ -28,7 +28,7 @@ if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
     cmake --build "$asan" --target zirna_tests zirna_fuzzers -j "$jobs"
     # Every test of the suite but the ten-minute soak and the VST3 host test
     # (which loads the release module).
-    (cd "$asan" && ctest --output-on-failure -j "$jobs" -E 'Soak|Vst3Host')
+    (cd "$asan" && ctest --output-on-failure -j "$jobs" -E 'Soak')
 
     "$root/scripts/fuzz.sh" "$asan" "$fuzz_seconds"
 

@@ -45,6 +45,12 @@ TEST (XmlFileReader, AcceptsWhatThePluginWritesAndRefusesTheRest)
         { "'<' that starts no tag", "<a>m< b</a>", false },
         { "element never closed", "<a><b/>", false },
         { "closing tag without its opening", "<a/></b>", false },
+        { "closing tag of another name", "<live><grou id=\"0\"></group></live>", false },
+        { "closing tag with spaces", "<a><b></b ></a >", true },
+        { "declaration holding markup", "<?xml version=\"1.0\" <?xml?><a/>", false },
+        { "declaration after the root", "<a/><?xml version=\"1.0\"?>", false },
+        { "second root element", "<a/><b/>", false },
+        { "document type", "<!DOCTYPE a SYSTEM \"/etc/passwd\"><a>&x;</a>", false },
         { "empty", "", false },
         { "not XML", "just some words", false },
     };
