@@ -206,7 +206,7 @@ void AlienModeProcessor::runChorus (float* const* channels, int n, int numChanne
     float* work[2] = { subModeBuffer.getWritePointer (0), subModeBuffer.getWritePointer (1) };
 
     chorus.process (channels[0], stereo ? channels[1] : nullptr,
-                    chorusBaseDelay.data(), chorusFeedback.data(), chorusRate.data(),
+                    chorusBaseDelay.data (n), chorusFeedback.data (n), chorusRate.data (n),
                     chorusAmountBuffer, chorusStereoBuffer,
                     work[0], stereo ? work[1] : nullptr, n);
 
@@ -221,9 +221,9 @@ void AlienModeProcessor::runPhaser (float* const* channels, int n, int numChanne
     float* dry[2] = { subModeBuffer.getWritePointer (0), subModeBuffer.getWritePointer (1) };
     copyChannels (dry, channels, n, numChannels);
 
-    phaserLeft.process (channels[0], phaserFrequency.data(), phaserAmountBuffer, nullptr, n);
+    phaserLeft.process (channels[0], phaserFrequency.data (n), phaserAmountBuffer, nullptr, n);
     if (numChannels > 1)
-        phaserRight.process (channels[1], phaserFrequency.data(), phaserAmountBuffer,
+        phaserRight.process (channels[1], phaserFrequency.data (n), phaserAmountBuffer,
                              phaserStereoBuffer, n);
 
     const float gain = juce::Decibels::decibelsToGain (-10.0f);
@@ -241,7 +241,7 @@ void AlienModeProcessor::runFlanger (float* const* channels, int n, int numChann
 
     const bool stereo = numChannels > 1;
     flanger.process (channels[0], stereo ? channels[1] : nullptr,
-                     flangerBaseDelay.data(), flangerFeedback.data(), flangerRate.data(),
+                     flangerBaseDelay.data (n), flangerFeedback.data (n), flangerRate.data (n),
                      flangerAmountBuffer, flangerStereoBuffer,
                      channels[0], stereo ? channels[1] : nullptr, n);
 

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if ZIRNA_GRANULAR_SSE2
+ #include <immintrin.h>
+#endif
+
 GranularDelayEngine::GranularDelayEngine (std::int64_t seed) : random (seed) {}
 
 GranularDelayEngine::~GranularDelayEngine() = default;
@@ -23,7 +27,7 @@ void GranularDelayEngine::prepare (float sampleRate)
     if (buffer == nullptr || newLength != length)
     {
         buffer.reset();
-        buffer.reset (new float[(size_t) newLength]);
+        buffer = ZeroedSamples::allocate ((size_t) newLength + guardSamples);
     }
 
     length = newLength;
@@ -68,9 +72,12 @@ void GranularDelayEngine::process (const float* input, int grainCount, const flo
     const float half = (float) grains * 0.5f;
     const float spreadScale = grains > 0 ? 1.0f / (float) grains : 0.0f;
     const float dir = reverse ? -1.0f : 1.0f;
-    const auto fLength = (float) length;
-    const auto fFade = (float) fadeLength;
-    const auto fFadeEnd = (float) (length - fadeLength);
+
+    // Each grain's place in the detune spread, (k - half), the same for every sample of the block.
+    alignas (16) float spreadPlace[maxGrains];
+
+    for (int k = 0; k < maxGrains; ++k)
+        spreadPlace[k] = (float) k - half;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -78,7 +85,7 @@ void GranularDelayEngine::process (const float* input, int grainCount, const flo
         output[i] = 0.0f;
 
         // Record: the new sample lands on what was recorded one second ago, scaled by the feedback.
-        buffer[(size_t) writeIndex] = feedback[i] * sampleAt (writeIndex) + in;
+        write (writeIndex, feedback[i] * sampleAt (writeIndex) + in);
 
         if (recorded < length)
             ++recorded;
@@ -87,77 +94,371 @@ void GranularDelayEngine::process (const float* input, int grainCount, const flo
             writeIndex = 0;
 
         const float spread = spreadScale * detune[i];
-        const float size = grainSize[i];
-        const auto writePos = (float) writeIndex;
-        float sum = 0.0f;
-
-        for (int k = 0; k < grains; ++k)
-        {
-            const float grainLength = (1.0f - size) * minLength[k] + size * maxLength[k];
-
-            float p = phase[k] + readOffset[k];
-
-            if (p > fLength)
-                p = p - fLength;
-
-            // Fade the grain where its read position comes close to the write position.
-            float d = writePos - p;
-
-            if (d < 0.0f)
-                d = d + fLength;
-
-            float w = 1.0f;
-
-            if (d < fFade)
-                w = d * fadeScale;
-            else if (d > fFadeEnd)
-                w = (fLength - d) * fadeScale;
-
-            // Four-point Catmull-Rom read around p.
-            const int j = (int) p;
-            const float u = p - (float) j;
-
-            auto wrap = [this] (int index) noexcept
-            {
-                if (index < 0)
-                    return index + length;
-
-                if (index >= length)
-                    return index - length;
-
-                return index;
-            };
-
-            const float ym1 = sampleAt (wrap (j - 1));
-            const float y0 = sampleAt (wrap (j));
-            const float y1 = sampleAt (wrap (j + 1));
-            const float y2 = sampleAt (wrap (j + 2));
-
-            const float v = (((ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2)
-                              + ((y2 - ym1) * 0.5f + (y0 - y1) * 1.5f) * u) * u
-                             + (y1 - ym1) * 0.5f) * u
-                            + y0;
-
-            // Triangular envelope over the grain's length.
-            const float r = phase[k] / grainLength;
-            const float env = r < 0.5f ? 2.0f * r : 2.0f - 2.0f * r;
-
-            sum = sum + v * w * env;
-
-            float next = ((float) k - half) * spread + dir + phase[k];
-
-            if (next >= grainLength)
-                next = next - grainLength;
-            else if (next < 0.0f)
-                next = next + grainLength;
-
-            // A detune or size that is not a number must never reach the read index.
-            if (! std::isfinite (next))
-                next = 0.0f;
-
-            phase[k] = next;
-        }
-
-        output[i] = sum;
+        output[i] = sumOfGrains (grains, spreadPlace, grainSize[i], spread, dir);
     }
 }
+
+#if ZIRNA_GRANULAR_SSE2
+namespace
+{
+// Four grains per register, the instruction set every x86-64 processor has.
+struct Sse2Lanes
+{
+    static constexpr int width = 4;
+    using Float = __m128;
+    using Int = __m128i;
+
+    static Float set (float v) noexcept                  { return _mm_set1_ps (v); }
+    static Int set (int v) noexcept                      { return _mm_set1_epi32 (v); }
+    static Int laneNumbers() noexcept                    { return _mm_set_epi32 (3, 2, 1, 0); }
+    static Float load (const float* p) noexcept          { return _mm_loadu_ps (p); }
+    static void store (float* p, Float v) noexcept       { _mm_storeu_ps (p, v); }
+    static Float add (Float a, Float b) noexcept         { return _mm_add_ps (a, b); }
+    static Float sub (Float a, Float b) noexcept         { return _mm_sub_ps (a, b); }
+    static Float mul (Float a, Float b) noexcept         { return _mm_mul_ps (a, b); }
+    static Float div (Float a, Float b) noexcept         { return _mm_div_ps (a, b); }
+    static Float less (Float a, Float b) noexcept        { return _mm_cmplt_ps (a, b); }
+    static Float greater (Float a, Float b) noexcept     { return _mm_cmpgt_ps (a, b); }
+    static Float notLess (Float a, Float b) noexcept     { return _mm_cmpge_ps (a, b); }
+    static Float equal (Float a, Float b) noexcept       { return _mm_cmpeq_ps (a, b); }
+    static Float both (Float a, Float b) noexcept        { return _mm_and_ps (a, b); }
+    static Float onlySecond (Float a, Float b) noexcept  { return _mm_andnot_ps (a, b); }
+    static Float select (Float m, Float a, Float b) noexcept { return _mm_or_ps (_mm_and_ps (m, a), _mm_andnot_ps (m, b)); }
+    static Int truncate (Float v) noexcept               { return _mm_cvttps_epi32 (v); }
+    static Float toFloat (Int v) noexcept                { return _mm_cvtepi32_ps (v); }
+    static Int add (Int a, Int b) noexcept               { return _mm_add_epi32 (a, b); }
+    static Int sub (Int a, Int b) noexcept               { return _mm_sub_epi32 (a, b); }
+    static Int less (Int a, Int b) noexcept              { return _mm_cmplt_epi32 (a, b); }
+    static Int greater (Int a, Int b) noexcept           { return _mm_cmpgt_epi32 (a, b); }
+    static Int select (Int m, Int a, Int b) noexcept     { return _mm_or_si128 (_mm_and_si128 (m, a), _mm_andnot_si128 (m, b)); }
+    static Float mask (Int m) noexcept                   { return _mm_castsi128_ps (m); }
+    static Int either (Int a, Int b) noexcept            { return _mm_or_si128 (a, b); }
+    static bool any (Int m) noexcept                     { return _mm_movemask_epi8 (m) != 0; }
+    static void store (int* p, Int v) noexcept           { _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), v); }
+
+    /** y[t] = data[first + t] lane by lane, for t = 0..3. */
+    static void loadTaps (const float* data, Int first, Float* y) noexcept
+    {
+        alignas (16) int at[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (at), first);
+        y[0] = _mm_loadu_ps (data + at[0]);
+        y[1] = _mm_loadu_ps (data + at[1]);
+        y[2] = _mm_loadu_ps (data + at[2]);
+        y[3] = _mm_loadu_ps (data + at[3]);
+        _MM_TRANSPOSE4_PS (y[0], y[1], y[2], y[3]);
+    }
+};
+
+ #if ZIRNA_GRANULAR_AVX2
+  #pragma GCC diagnostic push
+  #pragma GCC diagnostic ignored "-Wpsabi"
+// Eight grains per register, on processors that have AVX2.
+struct Avx2Lanes
+{
+    static constexpr int width = 8;
+    using Float = __m256;
+    using Int = __m256i;
+
+    [[gnu::target ("avx2")]] static Float set (float v) noexcept                  { return _mm256_set1_ps (v); }
+    [[gnu::target ("avx2")]] static Int set (int v) noexcept                      { return _mm256_set1_epi32 (v); }
+    [[gnu::target ("avx2")]] static Int laneNumbers() noexcept                    { return _mm256_set_epi32 (7, 6, 5, 4, 3, 2, 1, 0); }
+    [[gnu::target ("avx2")]] static Float load (const float* p) noexcept          { return _mm256_loadu_ps (p); }
+    [[gnu::target ("avx2")]] static void store (float* p, Float v) noexcept       { _mm256_storeu_ps (p, v); }
+    [[gnu::target ("avx2")]] static Float add (Float a, Float b) noexcept         { return _mm256_add_ps (a, b); }
+    [[gnu::target ("avx2")]] static Float sub (Float a, Float b) noexcept         { return _mm256_sub_ps (a, b); }
+    [[gnu::target ("avx2")]] static Float mul (Float a, Float b) noexcept         { return _mm256_mul_ps (a, b); }
+    [[gnu::target ("avx2")]] static Float div (Float a, Float b) noexcept         { return _mm256_div_ps (a, b); }
+    [[gnu::target ("avx2")]] static Float less (Float a, Float b) noexcept        { return _mm256_cmp_ps (a, b, _CMP_LT_OS); }
+    [[gnu::target ("avx2")]] static Float greater (Float a, Float b) noexcept     { return _mm256_cmp_ps (a, b, _CMP_GT_OS); }
+    [[gnu::target ("avx2")]] static Float notLess (Float a, Float b) noexcept     { return _mm256_cmp_ps (a, b, _CMP_GE_OS); }
+    [[gnu::target ("avx2")]] static Float equal (Float a, Float b) noexcept       { return _mm256_cmp_ps (a, b, _CMP_EQ_OQ); }
+    [[gnu::target ("avx2")]] static Float both (Float a, Float b) noexcept        { return _mm256_and_ps (a, b); }
+    [[gnu::target ("avx2")]] static Float onlySecond (Float a, Float b) noexcept  { return _mm256_andnot_ps (a, b); }
+    [[gnu::target ("avx2")]] static Float select (Float m, Float a, Float b) noexcept { return _mm256_or_ps (_mm256_and_ps (m, a), _mm256_andnot_ps (m, b)); }
+    [[gnu::target ("avx2")]] static Int truncate (Float v) noexcept               { return _mm256_cvttps_epi32 (v); }
+    [[gnu::target ("avx2")]] static Float toFloat (Int v) noexcept                { return _mm256_cvtepi32_ps (v); }
+    [[gnu::target ("avx2")]] static Int add (Int a, Int b) noexcept               { return _mm256_add_epi32 (a, b); }
+    [[gnu::target ("avx2")]] static Int sub (Int a, Int b) noexcept               { return _mm256_sub_epi32 (a, b); }
+    [[gnu::target ("avx2")]] static Int less (Int a, Int b) noexcept              { return _mm256_cmpgt_epi32 (b, a); }
+    [[gnu::target ("avx2")]] static Int greater (Int a, Int b) noexcept           { return _mm256_cmpgt_epi32 (a, b); }
+    [[gnu::target ("avx2")]] static Int select (Int m, Int a, Int b) noexcept     { return _mm256_or_si256 (_mm256_and_si256 (m, a), _mm256_andnot_si256 (m, b)); }
+    [[gnu::target ("avx2")]] static Float mask (Int m) noexcept                   { return _mm256_castsi256_ps (m); }
+    [[gnu::target ("avx2")]] static Int either (Int a, Int b) noexcept            { return _mm256_or_si256 (a, b); }
+    [[gnu::target ("avx2")]] static bool any (Int m) noexcept                     { return _mm256_movemask_epi8 (m) != 0; }
+    [[gnu::target ("avx2")]] static void store (int* p, Int v) noexcept           { _mm256_storeu_si256 (reinterpret_cast<__m256i*> (p), v); }
+
+    /** y[t] = data[first + t] lane by lane, for t = 0..3. */
+    [[gnu::target ("avx2")]] static void loadTaps (const float* data, Int first, Float* y) noexcept
+    {
+        alignas (32) int at[8];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (at), first);
+        __m128 low[4], high[4];
+
+        for (int g = 0; g < 4; ++g)
+        {
+            low[g] = _mm_loadu_ps (data + at[g]);
+            high[g] = _mm_loadu_ps (data + at[g + 4]);
+        }
+
+        _MM_TRANSPOSE4_PS (low[0], low[1], low[2], low[3]);
+        _MM_TRANSPOSE4_PS (high[0], high[1], high[2], high[3]);
+
+        for (int t = 0; t < 4; ++t)
+            y[t] = _mm256_set_m128 (high[t], low[t]);
+    }
+};
+ #endif
+
+/** Everything one sample's grains read and advance. */
+struct GrainBank
+{
+    float* phase;
+    const float* minLength;
+    const float* maxLength;
+    const float* readOffset;
+    const float* spreadPlace;
+    const float* data;    // the recording, with its guard sample at [0]
+    int grains, length, recorded, writeIndex, fadeLength;
+    float fadeScale, size, spread, dir;
+};
+
+/** The grains, Lanes::width at a time: every lane runs exactly the single-grain arithmetic
+    of the plain version (the #else branch), operation for operation; only the final sum
+    runs grain by grain, in grain order. */
+template <typename Lanes>
+inline float sumGrainsWith (const GrainBank& bank) noexcept
+{
+    using Float = typename Lanes::Float;
+    using Int = typename Lanes::Int;
+    constexpr int width = Lanes::width;
+
+    alignas (32) float contribution[GranularDelayEngine::maxGrains];
+
+    const Float zero = Lanes::set (0.0f);
+    const Float one = Lanes::set (1.0f);
+    const Float oneHalf = Lanes::set (0.5f);
+    const Float two = Lanes::set (2.0f);
+    const Float size = Lanes::set (bank.size);
+    const Float oneMinusSize = Lanes::set (1.0f - bank.size);
+    const Float spread = Lanes::set (bank.spread);
+    const Float dir = Lanes::set (bank.dir);
+    const Float length = Lanes::set ((float) bank.length);
+    const Float fade = Lanes::set ((float) bank.fadeLength);
+    const Float fadeEnd = Lanes::set ((float) (bank.length - bank.fadeLength));
+    const Float fadeScale = Lanes::set (bank.fadeScale);
+    const Float writePos = Lanes::set ((float) bank.writeIndex);
+    const Int lengthInt = Lanes::set (bank.length);
+    const Int lastIndex = Lanes::set (bank.length - 1);
+    const Int recorded = Lanes::set (bank.recorded);
+    const Int zeroInt = Lanes::set (0);
+    const int grains = bank.grains;
+
+    for (int k = 0; k < grains; k += width)
+    {
+        const Float ph = Lanes::load (bank.phase + k);
+        const Float grainLength = Lanes::add (Lanes::mul (oneMinusSize, Lanes::load (bank.minLength + k)),
+                                              Lanes::mul (size, Lanes::load (bank.maxLength + k)));
+
+        Float p = Lanes::add (ph, Lanes::load (bank.readOffset + k));
+        p = Lanes::select (Lanes::greater (p, length), Lanes::sub (p, length), p);
+
+        Float d = Lanes::sub (writePos, p);
+        d = Lanes::select (Lanes::less (d, zero), Lanes::add (d, length), d);
+
+        Float w = Lanes::select (Lanes::greater (d, fadeEnd), Lanes::mul (Lanes::sub (length, d), fadeScale), one);
+        w = Lanes::select (Lanes::less (d, fade), Lanes::mul (d, fadeScale), w);
+
+        const Int j = Lanes::truncate (p);
+        const Float u = Lanes::sub (p, Lanes::toFloat (j));
+
+        Float y[4];
+
+        if (Lanes::any (Lanes::either (Lanes::less (j, zeroInt), Lanes::greater (j, lengthInt))))
+        {
+            // A read position outside the recording (only from a size outside 0..1 given to
+            // the engine directly): each tap is wrapped once and read on its own, as a
+            // single grain reads it.
+            alignas (32) int at[width];
+            alignas (32) float taps[4][width];
+            Lanes::store (at, j);
+
+            for (int lane = 0; lane < width; ++lane)
+                for (int t = 0; t < 4; ++t)
+                {
+                    int index = at[lane] + t - 1;
+
+                    if (index < 0)
+                        index = index + bank.length;
+                    else if (index >= bank.length)
+                        index = index - bank.length;
+
+                    taps[t][lane] = index >= 0 && index < bank.recorded ? bank.data[index + 1] : 0.0f;
+                }
+
+            for (int t = 0; t < 4; ++t)
+                y[t] = Lanes::load (taps[t]);
+        }
+        else
+        {
+            // Each grain's four neighbouring samples lie side by side (the guard samples
+            // continue the ring), so one load per grain and a transpose give the four taps.
+            Lanes::loadTaps (bank.data, j, y);
+        }
+
+        // Until the whole second has been recorded since the last clear, positions not
+        // written since then read as silence.
+        if (bank.recorded < bank.length)
+        {
+            for (int t = 0; t < 4; ++t)
+            {
+                Int index = Lanes::add (j, Lanes::set (t - 1));
+                index = Lanes::select (Lanes::less (index, zeroInt), Lanes::add (index, lengthInt),
+                                       Lanes::select (Lanes::greater (index, lastIndex), Lanes::sub (index, lengthInt), index));
+                y[t] = Lanes::both (Lanes::mask (Lanes::less (index, recorded)), y[t]);
+            }
+        }
+
+        const Float ym1 = y[0], y0 = y[1], y1 = y[2], y2 = y[3];
+        const Float c3 = Lanes::sub (Lanes::add (Lanes::sub (ym1, Lanes::mul (Lanes::set (2.5f), y0)), Lanes::mul (two, y1)),
+                                     Lanes::mul (oneHalf, y2));
+        const Float c2 = Lanes::add (Lanes::mul (Lanes::sub (y2, ym1), oneHalf), Lanes::mul (Lanes::sub (y0, y1), Lanes::set (1.5f)));
+        const Float c1 = Lanes::mul (Lanes::sub (y1, ym1), oneHalf);
+        const Float v = Lanes::add (Lanes::mul (Lanes::add (Lanes::mul (Lanes::add (c3, Lanes::mul (c2, u)), u), c1), u), y0);
+
+        const Float r = Lanes::div (ph, grainLength);
+        const Float twoR = Lanes::mul (two, r);
+        const Float env = Lanes::select (Lanes::less (r, oneHalf), twoR, Lanes::sub (two, twoR));
+
+        Lanes::store (contribution + k, Lanes::mul (Lanes::mul (v, w), env));
+
+        Float next = Lanes::add (Lanes::add (Lanes::mul (Lanes::load (bank.spreadPlace + k), spread), dir), ph);
+        const Float wrapDown = Lanes::notLess (next, grainLength);
+        const Float wrapUp = Lanes::onlySecond (wrapDown, Lanes::less (next, zero));
+        next = Lanes::select (wrapDown, Lanes::sub (next, grainLength),
+                              Lanes::select (wrapUp, Lanes::add (next, grainLength), next));
+
+        // A detune or size that is not a number must never reach the read index.
+        next = Lanes::both (Lanes::equal (Lanes::sub (next, next), zero), next);
+
+        // Grains beyond the count keep their phase.
+        if (grains - k < width)
+            next = Lanes::select (Lanes::mask (Lanes::less (Lanes::laneNumbers(), Lanes::set (grains - k))), next, ph);
+
+        Lanes::store (bank.phase + k, next);
+    }
+
+    float sum = 0.0f;
+
+    for (int k = 0; k < grains; ++k)
+        sum = sum + contribution[k];
+
+    return sum;
+}
+
+[[gnu::flatten]] float sumGrainsSse2 (const GrainBank& bank) noexcept
+{
+    return sumGrainsWith<Sse2Lanes> (bank);
+}
+
+ #if ZIRNA_GRANULAR_AVX2
+[[gnu::target ("avx2"), gnu::flatten]] float sumGrainsAvx2 (const GrainBank& bank) noexcept
+{
+    return sumGrainsWith<Avx2Lanes> (bank);
+}
+  #pragma GCC diagnostic pop
+
+const bool processorHasAvx2 = __builtin_cpu_supports ("avx2");
+ #endif
+} // namespace
+
+float GranularDelayEngine::sumOfGrains (int grains, const float* spreadPlace, float size, float spread, float dir) noexcept
+{
+    const GrainBank bank { phase, minLength, maxLength, readOffset, spreadPlace, buffer.get(),
+                           grains, length, recorded, writeIndex, fadeLength, fadeScale, size, spread, dir };
+
+   #if ZIRNA_GRANULAR_AVX2
+    if (processorHasAvx2)
+        return sumGrainsAvx2 (bank);
+   #endif
+
+    return sumGrainsSse2 (bank);
+}
+#else
+float GranularDelayEngine::sumOfGrains (int grains, const float* spreadPlace, float size, float spread, float dir) noexcept
+{
+    const auto fLength = (float) length;
+    const auto fFade = (float) fadeLength;
+    const auto fFadeEnd = (float) (length - fadeLength);
+    const auto writePos = (float) writeIndex;
+    float sum = 0.0f;
+
+    for (int k = 0; k < grains; ++k)
+    {
+        const float grainLength = (1.0f - size) * minLength[k] + size * maxLength[k];
+
+        float p = phase[k] + readOffset[k];
+
+        if (p > fLength)
+            p = p - fLength;
+
+        // Fade the grain where its read position comes close to the write position.
+        float d = writePos - p;
+
+        if (d < 0.0f)
+            d = d + fLength;
+
+        float w = 1.0f;
+
+        if (d < fFade)
+            w = d * fadeScale;
+        else if (d > fFadeEnd)
+            w = (fLength - d) * fadeScale;
+
+        // Four-point Catmull-Rom read around p.
+        const int j = (int) p;
+        const float u = p - (float) j;
+
+        auto wrap = [this] (int index) noexcept
+        {
+            if (index < 0)
+                return index + length;
+
+            if (index >= length)
+                return index - length;
+
+            return index;
+        };
+
+        const float ym1 = sampleAt (wrap (j - 1));
+        const float y0 = sampleAt (wrap (j));
+        const float y1 = sampleAt (wrap (j + 1));
+        const float y2 = sampleAt (wrap (j + 2));
+
+        const float v = (((ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2)
+                          + ((y2 - ym1) * 0.5f + (y0 - y1) * 1.5f) * u) * u
+                         + (y1 - ym1) * 0.5f) * u
+                        + y0;
+
+        // Triangular envelope over the grain's length.
+        const float r = phase[k] / grainLength;
+        const float env = r < 0.5f ? 2.0f * r : 2.0f - 2.0f * r;
+
+        sum = sum + v * w * env;
+
+        float next = spreadPlace[k] * spread + dir + phase[k];
+
+        if (next >= grainLength)
+            next = next - grainLength;
+        else if (next < 0.0f)
+            next = next + grainLength;
+
+        // A detune or size that is not a number must never reach the read index.
+        if (! std::isfinite (next))
+            next = 0.0f;
+
+        phase[k] = next;
+    }
+
+    return sum;
+}
+#endif

@@ -3,10 +3,24 @@
 // length range, triangular envelope and playback rate.
 #pragma once
 
+#include "ZeroedSamples.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
 #include <memory>
+
+#if defined (__SSE2__) || defined (_M_X64)
+ #define ZIRNA_GRANULAR_SSE2 1
+#else
+ #define ZIRNA_GRANULAR_SSE2 0
+#endif
+
+#if ZIRNA_GRANULAR_SSE2 && defined (__GNUC__) && defined (__x86_64__)
+ #define ZIRNA_GRANULAR_AVX2 1
+#else
+ #define ZIRNA_GRANULAR_AVX2 0
+#endif
 
 class GranularDelayEngine
 {
@@ -41,15 +55,15 @@ public:
     bool hasBuffer() const noexcept { return buffer != nullptr && length > 0; }
 
     //==============================================================================
-    std::unique_ptr<float[]> buffer;  // the recording, length samples
+    ZeroedSamples::Pointer buffer;    // the recording, length samples and the guard samples
     int length = 0;                   // samples in one second
     int writeIndex = 0;               // next position written
-    float phase[maxGrains] {};        // each grain's position within its own length
-    int fadeLength = 0;               // 20 ms seam fade, in samples
-    float fadeScale = 0.0f;           // 1 / fadeLength
-    float minLength[maxGrains] {};    // shortest length of each grain, samples
-    float maxLength[maxGrains] {};    // longest length of each grain, samples
-    float readOffset[maxGrains] {};   // fixed place of each grain in the recording
+    alignas (16) float phase[maxGrains] {};       // each grain's position within its own length
+    int fadeLength = 0;                           // 20 ms seam fade, in samples
+    float fadeScale = 0.0f;                       // 1 / fadeLength
+    alignas (16) float minLength[maxGrains] {};   // shortest length of each grain, samples
+    alignas (16) float maxLength[maxGrains] {};   // longest length of each grain, samples
+    alignas (16) float readOffset[maxGrains] {};  // fixed place of each grain in the recording
 
 private:
     // Samples written since the last clear, up to length: the positions at and beyond
@@ -58,7 +72,27 @@ private:
     int recorded = 0;
     juce::Random random;
 
-    float sampleAt (int index) const noexcept { return index < recorded ? buffer[(size_t) index] : 0.0f; }
+    // One sample's grains: advances every grain's phase and returns the sum of their
+    // enveloped, faded reads, grain 0 first. spreadPlace holds (k - grains / 2) per grain.
+    float sumOfGrains (int grains, const float* spreadPlace, float size, float spread, float dir) noexcept;
+
+    // The recording is stored one sample in: a guard sample before position 0 repeats the
+    // last position and three after the end repeat the first three, so that the four
+    // samples around any read position lie side by side.
+    static constexpr int guardSamples = 4;
+
+    float sampleAt (int index) const noexcept { return index < recorded ? buffer[(size_t) index + 1] : 0.0f; }
+
+    void write (int index, float sample) noexcept
+    {
+        buffer[(size_t) index + 1] = sample;
+
+        if (index == length - 1)
+            buffer[0] = sample;
+
+        if (index < 3)
+            buffer[(size_t) (length + 1 + index)] = sample;
+    }
 
     JUCE_DECLARE_NON_COPYABLE (GranularDelayEngine)
 };

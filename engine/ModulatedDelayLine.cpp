@@ -18,11 +18,14 @@ void ModulatedDelayLine::prepare (float newSampleRate)
     size = maxDelaySamples + 2;
 
     // A buffer of the same size is reused, so that re-preparing at an unchanged
-    // rate never allocates; it is cleared below like a new one.
+    // rate never allocates; it is cleared below. A new one starts out zeroed.
+    bool zeroed = false;
+
     if (buffer == nullptr || size != oldSize)
     {
         buffer.reset();
-        buffer.reset (new (std::nothrow) float[(size_t) size]);
+        buffer = ZeroedSamples::allocate ((size_t) size);
+        zeroed = true;
     }
 
     inverseSampleRate = 1.0f / sampleRate;
@@ -30,7 +33,7 @@ void ModulatedDelayLine::prepare (float newSampleRate)
 
     lastOutput = 0.0f;
 
-    if (buffer != nullptr)
+    if (buffer != nullptr && ! zeroed)
         std::fill (buffer.get(), buffer.get() + size, 0.0f);
 
     // A smaller buffer than before must not leave the write position outside it.

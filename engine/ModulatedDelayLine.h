@@ -2,6 +2,8 @@
 // from its own last output and an optional 40 Hz DC blocker on the output.
 #pragma once
 
+#include "ZeroedSamples.h"
+
 #include <memory>
 
 /**
@@ -30,7 +32,7 @@ struct ModulatedDelayLine
     /** Clears the buffer, the last output and the DC blocker; the write position stays. */
     void clear() noexcept;
 
-    std::unique_ptr<float[]> buffer;
+    ZeroedSamples::Pointer buffer;
     int size = 0;
     int writeIndex = 0;
     float sampleRate = 44100.0f;

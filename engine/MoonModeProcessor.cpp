@@ -102,8 +102,8 @@ void MoonModeProcessor::processSlice (float* const* block, int numSamples, int n
 
     if (mode == 0)
     {
-        matrixEngine.process (block[0], block[1], preDelay, hallSizeBuffer, hallDecayBuffer.data(),
-                              hallLfoRateBuffer.data(), hallModDepthBuffer.data(), hallDampingBuffer.data(),
+        matrixEngine.process (block[0], block[1], preDelay, hallSizeBuffer, hallDecayBuffer.data (numSamples),
+                              hallLfoRateBuffer.data (numSamples), hallModDepthBuffer.data (numSamples), hallDampingBuffer.data (numSamples),
                               block[0], block[1], numSamples);
 
         const auto gain = juce::Decibels::decibelsToGain (5.0f);
@@ -114,23 +114,16 @@ void MoonModeProcessor::processSlice (float* const* block, int numSamples, int n
     }
     else if (mode == 1)
     {
-        shimmerReverb.process (block[0], block[1], preDelay, shimmerSizeBuffer, shimmerDecayBuffer.data(),
-                               shimmerLfoRateBuffer.data(), shimmerLfoDepthBuffer.data(),
+        shimmerReverb.process (block[0], block[1], preDelay, shimmerSizeBuffer, shimmerDecayBuffer.data (numSamples),
+                               shimmerLfoRateBuffer.data (numSamples), shimmerLfoDepthBuffer.data (numSamples),
                                appliedShimmerPitch, appliedShimmerBrightness, numSamples);
     }
 
-    for (int c = 0; c < numChannels; ++c)
-    {
-        auto* samples = block[c];
-        auto& highPass = reverbHighPassFilters[c];
-        auto& lowPass = reverbLowPassFilters[c];
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = highPass.processHighPass (samples[i], reverbHighPassCutoffBuffer[i], reverbHighPassResonanceBuffer[i]);
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = lowPass.processLowPass (samples[i], reverbLowPassCutoffBuffer[i], reverbLowPassResonanceBuffer[i]);
-    }
+    StateVariableFilter* highPass[2] = { &reverbHighPassFilters[0], &reverbHighPassFilters[1] };
+    StateVariableFilter* lowPass[2] = { &reverbLowPassFilters[0], &reverbLowPassFilters[1] };
+    StateVariableFilter::highThenLowPass (block, numChannels, numSamples,
+                                          highPass, reverbHighPassCutoffBuffer.getValue(), reverbHighPassResonanceBuffer.getValue(),
+                                          lowPass, reverbLowPassCutoffBuffer.getValue(), reverbLowPassResonanceBuffer.getValue());
 
     const float* dry[2] = { dryScratch[0], dryScratch[1] };
     mixProcessor.process (dry, block, numSamples, numChannels, numChannels);

@@ -1,12 +1,7 @@
 #include "PerSampleParameterBuffer.h"
 
+#include <algorithm>
 #include <cstring>
-
-PerSampleParameterBuffer::PerSampleParameterBuffer (float initialValue) noexcept
-    : value (initialValue)
-{
-    values.fill (initialValue);
-}
 
 void PerSampleParameterBuffer::fill (float newValue) noexcept
 {
@@ -15,5 +10,16 @@ void PerSampleParameterBuffer::fill (float newValue) noexcept
         return;
 
     value = newValue;
-    values.fill (newValue);
+    written = 0;
+}
+
+void PerSampleParameterBuffer::writeEntries (int numSamples) const noexcept
+{
+    const int end = std::min (numSamples, capacity);
+
+    if (end > written)
+    {
+        std::fill (values.begin() + written, values.begin() + end, value);
+        written = end;
+    }
 }

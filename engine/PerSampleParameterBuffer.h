@@ -9,6 +9,10 @@
     writer fills every entry with the same, already converted value; the DSP reads
     entry i for sample i (or passes data() to a block that takes per-sample arrays).
 
+    Every entry always equals the value last filled in, so the entries are written
+    only when a block first asks for them through data(): a new value costs nothing
+    until it is used, and then only as many entries as the longest block read since.
+
     Threads: only the audio thread writes a buffer (and prepare/construction on the
     host's thread while no audio runs). A parameter changed on another thread
     reaches it through the engine's lock-free hand-over queue, which the owner of
@@ -25,7 +29,12 @@ public:
     static constexpr int capacity = 44100;
 
     /** Every entry set to initialValue. */
-    explicit PerSampleParameterBuffer (float initialValue = 0.0f) noexcept;
+    explicit PerSampleParameterBuffer (float initialValue = 0.0f) noexcept : value (initialValue)
+    {
+        // The entries of a typical block are written now, so that their memory is in place
+        // before audio runs.
+        writeEntries (entriesWrittenAtOnce);
+    }
 
     /** Sets every entry to value; does nothing when the buffer already holds exactly that value. */
     void fill (float value) noexcept;
@@ -34,14 +43,29 @@ public:
     float getValue() const noexcept { return value; }
 
     /** Entry for sample index i (0 <= i < capacity). */
-    float operator[] (int i) const noexcept { return values[(std::size_t) i]; }
+    float operator[] (int) const noexcept { return value; }
 
-    /** The entries, one per sample. */
-    const float* data() const noexcept { return values.data(); }
+    /** All `capacity` entries, one per sample. */
+    const float* data() const noexcept { return data (capacity); }
+
+    /** The entries, of which the first numSamples (at most `capacity`) are read. */
+    const float* data (int numSamples) const noexcept
+    {
+        if (numSamples > written)
+            writeEntries (numSamples);
+
+        return values.data();
+    }
 
     static constexpr int size() noexcept { return capacity; }
 
 private:
+    static constexpr int entriesWrittenAtOnce = 4096;
+
+    void writeEntries (int numSamples) const noexcept;
+
     float value = 0.0f;
-    std::array<float, capacity> values;
+    // Leading entries that hold `value`; the rest are written when first read.
+    mutable int written = 0;
+    mutable std::array<float, capacity> values;
 };

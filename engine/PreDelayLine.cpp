@@ -15,10 +15,7 @@ void PreDelayLine::prepare (float newSampleRate)
     writeIndex = 0;
 
     buffer.reset();
-    buffer.reset (new (std::nothrow) float[(size_t) size]);
-
-    if (buffer != nullptr)
-        std::fill (buffer.get(), buffer.get() + size, 0.0f);
+    buffer = ZeroedSamples::allocate ((size_t) size);
 
     fresh.markValid();
 }

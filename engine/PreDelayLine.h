@@ -2,6 +2,7 @@
 #pragma once
 
 #include "RingClearTracker.h"
+#include "ZeroedSamples.h"
 
 #include <memory>
 
@@ -26,7 +27,7 @@ public:
     /** Silences the buffer in constant time; the write position stays. Audio-thread safe. */
     void clear() noexcept;
 
-    std::unique_ptr<float[]> buffer;
+    ZeroedSamples::Pointer buffer;
     int size = 0;
     int writeIndex = 0;
     float sampleRate = 44100.0f;

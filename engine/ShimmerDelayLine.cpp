@@ -1,7 +1,5 @@
 #include "ShimmerDelayLine.h"
 
-#include "CatmullRom.h"
-
 #include <algorithm>
 #include <new>
 
@@ -17,10 +15,7 @@ void ShimmerDelayLine::prepare (float newSampleRate)
     byteLength = 4 * length;
 
     buffer.reset();
-    buffer.reset (new (std::nothrow) float[(size_t) std::max (length, 1)]);
-
-    if (buffer != nullptr)
-        std::fill (buffer.get(), buffer.get() + length, 0.0f);
+    buffer = ZeroedSamples::allocate ((size_t) std::max (length, 1));
 
     writeIndex = 0;
     fresh.markValid();
@@ -35,14 +30,4 @@ void ShimmerDelayLine::restart() noexcept
 {
     fresh.markCleared();
     writeIndex = 0;
-}
-
-float ShimmerDelayLine::read (float delaySamples) const noexcept
-{
-    auto position = (float) writeIndex - delaySamples;
-
-    if (position < 0.0f)
-        position = position + (float) length;
-
-    return CatmullRom::readRing (buffer.get(), length, position, fresh, writeIndex);
 }

@@ -1,7 +1,9 @@
 // One of the eight delay lines of a shimmer reverb channel.
 #pragma once
 
+#include "CatmullRom.h"
 #include "RingClearTracker.h"
+#include "ZeroedSamples.h"
 
 #include <memory>
 
@@ -34,7 +36,15 @@ public:
     }
 
     /** Interpolated value delaySamples behind the write position (the sample just written is 0 behind). */
-    float read (float delaySamples) const noexcept;
+    float read (float delaySamples) const noexcept
+    {
+        auto position = (float) writeIndex - delaySamples;
+
+        if (position < 0.0f)
+            position = position + (float) length;
+
+        return CatmullRom::readRing (buffer.get(), length, position, fresh, writeIndex);
+    }
 
     /** Moves the write position on by one sample. */
     void advance() noexcept
@@ -44,7 +54,7 @@ public:
     }
 
     float sampleRate = 44100.0f;
-    std::unique_ptr<float[]> buffer;
+    ZeroedSamples::Pointer buffer;
     float seconds = 1.0f;
     int writeIndex = 0;
     int length = 0;

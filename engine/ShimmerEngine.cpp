@@ -6,6 +6,8 @@
 #include <iterator>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace
@@ -36,6 +38,14 @@ struct PrimeTimes
 };
 
 constexpr PrimeTimes primeTimes;
+
+bool sameBits (float a, float b) noexcept
+{
+    std::uint32_t x, y;
+    std::memcpy (&x, &a, sizeof (x));
+    std::memcpy (&y, &b, sizeof (y));
+    return x == y;
+}
 static_assert (primeTimes.seconds[167] == 997.0f / 1000.0f, "168 primes below 1000");
 } // namespace
 
@@ -49,10 +59,7 @@ ShimmerEngine::~ShimmerEngine() = default;
 void ShimmerEngine::allocatePreDelay()
 {
     preDelayBuffer.reset();
-    preDelayBuffer.reset (new (std::nothrow) float[(size_t) std::max (preDelayLength, 1)]);
-
-    if (preDelayBuffer != nullptr)
-        std::fill (preDelayBuffer.get(), preDelayBuffer.get() + preDelayLength, 0.0f);
+    preDelayBuffer = ZeroedSamples::allocate ((size_t) std::max (preDelayLength, 1));
 
     preDelayWriteIndex = 0;
     preDelayFresh.markValid();
@@ -223,12 +230,22 @@ void ShimmerEngine::process (float* inOut, float preDelaySeconds, const float* s
         const auto g = decayCoefficients[i];
         const auto m = modulation[i];
 
+        // The lines' table times follow the size alone: worked out again only when it changes.
+        if (! (timesKnown && sameBits (s, timesSize)))
+        {
+            for (int k = 1; k < numLines; ++k)
+                lineTimes[k] = primeTime ((float) k * s + 7.0f);
+
+            timesSize = s;
+            timesKnown = true;
+        }
+
         for (int k = 0; k < numLines; ++k)
         {
             lineInputs[k] = hadamardMatrix.row (k, feedback) * g + x;
             lines[k].write (lineInputs[k]);
 
-            const auto t = k == 0 ? t0 : primeTime ((float) k * s + 7.0f) + c;
+            const auto t = k == 0 ? t0 : lineTimes[k] + c;
             const auto delaySamples = (k & 1) == 0 ? (t + m) * sampleRate : (t - m) * sampleRate;
             lineOutputs[k] = lines[k].read (delaySamples);
             lines[k].advance();

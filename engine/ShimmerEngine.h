@@ -5,6 +5,7 @@
 #include "RingClearTracker.h"
 #include "ShimmerDelayLine.h"
 #include "ShimmerPitchShifter.h"
+#include "ZeroedSamples.h"
 
 #include <memory>
 
@@ -53,7 +54,7 @@ public:
     int preDelayLength = 88200;
     int preDelayWriteIndex = 0;
     int preDelayReadIndex = 0;
-    std::unique_ptr<float[]> preDelayBuffer;
+    ZeroedSamples::Pointer preDelayBuffer;
     float sampleRate = 44100.0f;
     int preDelaySamples = 0;
     ShimmerDelayLine lines[numLines];
@@ -68,6 +69,10 @@ public:
 
 private:
     RingClearTracker preDelayFresh;
+    // Table times (seconds) of lines 1..7 for the size timesSize, once the first sample has worked them out.
+    float lineTimes[numLines] {};
+    float timesSize = 0.0f;
+    bool timesKnown = false;
 
     void allocatePreDelay();
     float pitchStep (float semitones) const noexcept;

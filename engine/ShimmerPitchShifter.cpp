@@ -1,7 +1,5 @@
 #include "ShimmerPitchShifter.h"
 
-#include "CatmullRom.h"
-
 #include <algorithm>
 #include <new>
 
@@ -18,10 +16,7 @@ void ShimmerPitchShifter::prepare (float newSampleRate)
     const auto allocated = perChannel > 0.0f ? (int) perChannel * channels : 0;
 
     buffer.reset();
-    buffer.reset (new (std::nothrow) float[(size_t) std::max (allocated, 1)]);
-
-    if (buffer != nullptr)
-        std::fill (buffer.get(), buffer.get() + allocated, 0.0f);
+    buffer = ZeroedSamples::allocate ((size_t) std::max (allocated, 1));
 
     window = std::min (0.397f, maxDelay);
     windowScale = 1.0f / window;
@@ -41,14 +36,4 @@ void ShimmerPitchShifter::restart() noexcept
     writeIndex = 0;
     phaseA = window;
     phaseB = window * 0.5f;
-}
-
-float ShimmerPitchShifter::readTap (float tapSeconds) const noexcept
-{
-    auto position = (float) writeIndex - tapSeconds * sampleRate;
-
-    if (position < 0.0f)
-        position = position + (float) length;
-
-    return CatmullRom::readRing (buffer.get(), length, position, fresh, writeIndex);
 }

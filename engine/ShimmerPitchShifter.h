@@ -1,7 +1,9 @@
 // The buffer and read taps of the shimmer reverb's pitch shifter.
 #pragma once
 
+#include "CatmullRom.h"
 #include "RingClearTracker.h"
+#include "ZeroedSamples.h"
 
 #include <memory>
 
@@ -33,7 +35,15 @@ public:
     }
 
     /** Interpolated value of the tap that lies tapSeconds behind the write position. */
-    float readTap (float tapSeconds) const noexcept;
+    float readTap (float tapSeconds) const noexcept
+    {
+        auto position = (float) writeIndex - tapSeconds * sampleRate;
+
+        if (position < 0.0f)
+            position = position + (float) length;
+
+        return CatmullRom::readRing (buffer.get(), length, position, fresh, writeIndex);
+    }
 
     /** Moves the write position on by one sample. */
     void advance() noexcept
@@ -48,7 +58,7 @@ public:
     float window = 0.05f;
     float windowScale = 20.0f;
     int channels = 2;
-    std::unique_ptr<float[]> buffer;
+    ZeroedSamples::Pointer buffer;
     int writeIndex = 0;
     int length = 0;
     float phaseA = 0.0f;

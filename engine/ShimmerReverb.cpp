@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 ShimmerReverb::ShimmerReverb()
     : modulationBuffer (new float[maxBlockSize]()),
@@ -39,7 +40,17 @@ void ShimmerReverb::process (float* left, float* right, float preDelaySeconds, c
         const auto n = std::min (maxBlockSize, numSamples - start);
 
         for (int i = 0; i < n; ++i)
-            decayCoefficientBuffer[(size_t) i] = (float) ((double) std::pow (decay[start + i], 0.2f) * 0.3535);
+        {
+            // The coefficient is worked out again only when the decay changes (bit for bit).
+            if (! coefficientKnown || std::memcmp (&decay[start + i], &coefficientDecay, sizeof (float)) != 0)
+            {
+                coefficientKnown = true;
+                coefficientDecay = decay[start + i];
+                coefficient = (float) ((double) std::pow (coefficientDecay, 0.2f) * 0.3535);
+            }
+
+            decayCoefficientBuffer[(size_t) i] = coefficient;
+        }
 
         modulation.process (lfoRate + start, lfoDepth + start, modulationBuffer.get(), n);
 

@@ -44,6 +44,11 @@ public:
     std::unique_ptr<float[]> decayCoefficientBuffer;
 
 private:
+    // The decay the coefficient in use was worked out for, once one has been.
+    float coefficientDecay = 0.0f;
+    float coefficient = 0.0f;
+    bool coefficientKnown = false;
+
     ShimmerReverb (const ShimmerReverb&) = delete;
     ShimmerReverb& operator= (const ShimmerReverb&) = delete;
 };

@@ -6,6 +6,9 @@
     sine[i] = sin (float (i) x twoPi x inverseSize) and the same for cosine, for
     i in 0..2047, each followed by a guard entry [2048] = [0] so that a position
     that float rounding brings to the table's end still reads inside the array.
+    The entries are the same for every oscillator and filter, so one pair of tables
+    serves the whole process: the first construction fills it (thread-safely), and
+    every object that holds a SineCosineTable reads the shared entries.
 */
 struct SineCosineTable
 {
@@ -16,7 +19,7 @@ struct SineCosineTable
     /** Table positions per radian: 2047 / (2 pi). */
     static constexpr float indexScale = 325.79016f;
 
-    /** Fills both tables. */
+    /** Fills both shared tables if no construction has done so yet. */
     SineCosineTable() noexcept;
 
     /** Linearly interpolated sine table value at a table position (0 <= position < 2048).
@@ -31,6 +34,6 @@ struct SineCosineTable
         return a + (sine[k + 1] - a) * (position - (float) k);
     }
 
-    float sine[size + 1];
-    float cosine[size + 1];
+    static float sine[size + 1];
+    static float cosine[size + 1];
 };

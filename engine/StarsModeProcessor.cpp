@@ -207,26 +207,21 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
 
     if (mode == 0)
     {
-        for (int c = 0; c < numChannels; ++c)
-        {
-            float* x = channels[c];
-
-            for (int i = 0; i < n; ++i)
-                x[i] = tapeHighPassFilters[c].processHighPass (x[i], tapeHighPassCutoffBuffer[i], tapeHighPassResonanceBuffer[i]);
-
-            for (int i = 0; i < n; ++i)
-                x[i] = tapeLowPassFilters[c].processLowPass (x[i], tapeLowPassCutoffBuffer[i], tapeLowPassResonanceBuffer[i]);
-        }
+        StateVariableFilter* highPass[2] = { &tapeHighPassFilters[0], &tapeHighPassFilters[1] };
+        StateVariableFilter* lowPass[2] = { &tapeLowPassFilters[0], &tapeLowPassFilters[1] };
+        StateVariableFilter::highThenLowPass (channels, numChannels, n,
+                                              highPass, tapeHighPassCutoffBuffer.getValue(), tapeHighPassResonanceBuffer.getValue(),
+                                              lowPass, tapeLowPassCutoffBuffer.getValue(), tapeLowPassResonanceBuffer.getValue());
 
         tapeEngine.process (channels[0], right, pingPongMode,
-                            tapeTimeBuffer.data(), tapeTimeRightBuffer.data(),
-                            tapeFeedbackBuffer.data(), tapeDampingBuffer.data(),
+                            tapeTimeBuffer.data (n), tapeTimeRightBuffer.data(),
+                            tapeFeedbackBuffer.data (n), tapeDampingBuffer.data (n),
                             channels[0], right, n);
 
         for (int c = 0; c < numChannels; ++c)
         {
             juce::FloatVectorOperations::multiply (channels[c], wetCut, n);
-            saturators[c].process (channels[c], driveBuffer.data(), engineScratch[c], n);
+            saturators[c].process (channels[c], driveBuffer.data (n), engineScratch[c], n);
             juce::FloatVectorOperations::copy (channels[c], engineScratch[c], n);
         }
     }
@@ -237,23 +232,18 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
             // Silent unless the engine writes it (it does not before prepare).
             juce::FloatVectorOperations::clear (engineScratch[c], n);
             granularEngines[c].process (channels[c], grainsInUse, grainSizeBuffer.data(), reverse,
-                                        grainDetuneBuffer.data(), grainFeedbackBuffer.data(), engineScratch[c], n);
+                                        grainDetuneBuffer.data (n), grainFeedbackBuffer.data (n), engineScratch[c], n);
         }
 
         for (int c = 0; c < numChannels; ++c)
             juce::FloatVectorOperations::multiply (channels[c], engineScratch[c], wetCut, n);
     }
 
-    for (int c = 0; c < numChannels; ++c)
-    {
-        float* x = channels[c];
-
-        for (int i = 0; i < n; ++i)
-            x[i] = delayHighPassFilters[c].processHighPass (x[i], delayHighPassCutoffBuffer[i], delayHighPassResonanceBuffer[i]);
-
-        for (int i = 0; i < n; ++i)
-            x[i] = delayLowPassFilters[c].processLowPass (x[i], delayLowPassCutoffBuffer[i], delayLowPassResonanceBuffer[i]);
-    }
+    StateVariableFilter* highPass[2] = { &delayHighPassFilters[0], &delayHighPassFilters[1] };
+    StateVariableFilter* lowPass[2] = { &delayLowPassFilters[0], &delayLowPassFilters[1] };
+    StateVariableFilter::highThenLowPass (channels, numChannels, n,
+                                          highPass, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
+                                          lowPass, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue());
 
     mixProcessor.process (dry, channels, n, numChannels, numChannels);
 }

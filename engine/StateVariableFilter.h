@@ -4,6 +4,9 @@
 
 #include "SineCosineTable.h"
 
+#include <cstdint>
+#include <cstring>
+
 /**
     State-variable filter run twice per sample. The cutoff (Hz) and resonance
     (0..1) are given per sample, usually from PerSampleParameterBuffers. Cutoffs
@@ -19,14 +22,24 @@ struct StateVariableFilter
     /** Runs one sample; leaves the high-pass output in `high` and the low-pass output in `low`. */
     void processSample (float input, float cutoffHz, float resonance) noexcept
     {
-        auto x = cutoffHz * frequencyScale * SineCosineTable::indexScale;
-        if (x > maxTablePosition)
-            x = maxTablePosition;
+        // The tuning depends on nothing but the cutoff, the resonance and the rate, so it is
+        // worked out again only when one of them differs (bit for bit) from the last sample's.
+        if (! (tuned && sameBits (cutoffHz, tunedCutoff) && sameBits (resonance, tunedResonance)
+               && sameBits (frequencyScale, tunedScale)))
+        {
+            auto x = cutoffHz * frequencyScale * SineCosineTable::indexScale;
+            if (x > maxTablePosition)
+                x = maxTablePosition;
 
-        const auto s = table.sineAt (x);
-        const auto g = (float) (2.0 * (double) s);
-        const auto t = (float) (1.0 - (double) resonance * 0.95);
-        const auto k = t * t;
+            const auto s = table.sineAt (x);
+            g = (float) (2.0 * (double) s);
+            const auto t = (float) (1.0 - (double) resonance * 0.95);
+            k = t * t;
+            tunedCutoff = cutoffHz;
+            tunedResonance = resonance;
+            tunedScale = frequencyScale;
+            tuned = true;
+        }
 
         for (int pass = 0; pass < 2; ++pass)
         {
@@ -50,15 +63,40 @@ struct StateVariableFilter
         return high;
     }
 
+    /** Runs numSamples samples of each of up to two channels in place through its high-pass
+        filter and then its low-pass filter, with a fixed cutoff (Hz) and resonance (0..1) per
+        filter kind. The channels and the two filters are worked side by side, sample by sample;
+        every filter sees exactly the samples, in the order, it would see run on its own. */
+    static void highThenLowPass (float* const* channels, int numChannels, int numSamples,
+                                 StateVariableFilter* const* highPass, float highCutoffHz, float highResonance,
+                                 StateVariableFilter* const* lowPass, float lowCutoffHz, float lowResonance) noexcept;
+
     /** Clears low, high and band. */
     void reset() noexcept { low = high = band = 0.0f; }
 
     /** Table position of half the sample rate: (pi/8) x 2047 / (2 pi). */
     static constexpr float maxTablePosition = 2047.0f / 16.0f;
 
+    /** True when a and b have the same bit pattern (so -0 and 0, or two different NaNs, differ). */
+    static bool sameBits (float a, float b) noexcept
+    {
+        std::uint32_t x, y;
+        std::memcpy (&x, &a, sizeof (x));
+        std::memcpy (&y, &b, sizeof (y));
+        return x == y;
+    }
+
     float frequencyScale = (float) (0.7853981633974483 / 44100.0);
     float low = 0.0f;
     float high = 0.0f;
     float band = 0.0f;
     SineCosineTable table;
+
+    // The tuning in use and the cutoff (Hz), resonance and frequency scale it was worked out for.
+    float g = 0.0f;
+    float k = 0.0f;
+    float tunedCutoff = 0.0f;
+    float tunedResonance = 0.0f;
+    float tunedScale = 0.0f;
+    bool tuned = false;
 };

@@ -110,7 +110,7 @@ void ZirnaModeProcessor::processSlice (float* const* channels, int n, int numCha
     auto runStage = [&] (WowFlutterEngine& engine, const PerSampleParameterBuffer& rate, const float* stageDepth)
     {
         engine.process (channels[0], stereoBlock ? channels[1] : nullptr,
-                        baseDelay.data(), rate.data(), stageDepth, stereoBuffer,
+                        baseDelay.data (n), rate.data (n), stageDepth, stereoBuffer,
                         workLeft, workRight, n);
 
         std::copy (workLeft, workLeft + n, channels[0]);

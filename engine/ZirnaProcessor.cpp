@@ -191,14 +191,7 @@ void ZirnaProcessor::filterStage (float* const* channels, int numSamples, int nu
     StateVariableFilter* highPass[2] = { &highPassLeft, &highPassRight };
     StateVariableFilter* lowPass[2] = { &lowPassLeft, &lowPassRight };
 
-    for (int c = 0; c < numChannels; ++c)
-    {
-        float* samples = channels[c];
-
-        for (int j = 0; j < numSamples; ++j)
-            samples[j] = highPass[c]->processHighPass (samples[j], highPassCutoff[j], 0.0f);
-
-        for (int j = 0; j < numSamples; ++j)
-            samples[j] = lowPass[c]->processLowPass (samples[j], lowPassCutoff[j], 0.0f);
-    }
+    StateVariableFilter::highThenLowPass (channels, numChannels, numSamples,
+                                          highPass, highPassCutoff.getValue(), 0.0f,
+                                          lowPass, lowPassCutoff.getValue(), 0.0f);
 }

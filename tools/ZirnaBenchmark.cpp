@@ -11,6 +11,7 @@
 // The figures are written to FILE (default: tools/benchmark-results.md).
 #include "engine/ParamIds.h"
 #include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/ZeroedSamples.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -337,13 +338,16 @@ int main (int argc, char** argv)
     double constructMs = 0;
     std::size_t heldBytes = 0;
     {
-        const auto before = mallinfo2().uordblks;
+        // Blocks in the heap arena, large blocks the heap maps on their own and the delay
+        // lines' own mappings all count.
+        const auto heldNow = [] { const auto info = mallinfo2(); return info.uordblks + info.hblkhd + ZeroedSamples::getMappedBytes(); };
+        const auto before = heldNow();
         const auto start = std::chrono::steady_clock::now();
         auto p = std::make_unique<VantrelZirnaAudioProcessor>();
         p->prepareToPlay (48000.0, 512);
         const auto end = std::chrono::steady_clock::now();
         constructMs = std::chrono::duration<double, std::milli> (end - start).count();
-        heldBytes = mallinfo2().uordblks - before;
+        heldBytes = heldNow() - before;
     }
 
     // Pick the most expensive combination of sub-modes for the whole-chain figures.
