@@ -16,7 +16,10 @@
  #define ZIRNA_GRANULAR_SSE2 0
 #endif
 
-#if ZIRNA_GRANULAR_SSE2 && defined (__GNUC__) && defined (__x86_64__)
+// The eight-wide path relies on GCC compiling the shared template for the
+// caller's target; other compilers (clang, for the sanitizer builds) take the
+// four-wide path, which gives the same results.
+#if ZIRNA_GRANULAR_SSE2 && defined (__GNUC__) && ! defined (__clang__) && defined (__x86_64__)
  #define ZIRNA_GRANULAR_AVX2 1
 #else
  #define ZIRNA_GRANULAR_AVX2 0
