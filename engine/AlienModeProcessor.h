@@ -26,7 +26,7 @@ public:
     ~AlienModeProcessor() override;
 
     using juce::ZEKProcessorBase::prepare;
-    /** Prepares the three engines, the mix nodes and the glides for the spec's rate. */
+    /** Prepares the three engines, the mix nodes and the glides for the ProcessSpec's rate. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
 
     /** Runs the current sub-mode (or the sub-mode crossfade) in place on the output channels. */

@@ -20,7 +20,7 @@ public:
     ~ZirnaModeProcessor() override;
 
     using juce::ZEKProcessorBase::prepare;
-    /** Prepares both stages and the depth and stereo glides for the spec's rate. */
+    /** Prepares both stages and the depth and stereo glides for the ProcessSpec's rate. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
 
     /** Processes the block's output channels in place (both stages in series). */

@@ -29,7 +29,7 @@ public:
     ~ZirnaProcessor() override;
 
     using juce::ZEKProcessorBase::prepare;
-    /** Prepares the chain, its nodes, modes and filters; sizes the dry copy for the spec's channels and block. */
+    /** Prepares the chain, its nodes, modes and filters; sizes the dry copy for the ProcessSpec's channels and block. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** Resets the mix node and the four modes. */
     void reset() override;

@@ -23,7 +23,7 @@ public:
 
     /** Prepares the node and sets the gain's ramp to floor(smoothingSeconds x rate) steps. */
     void prepare (double newSampleRate, int newBlockSize) override;
-    /** prepare (rate, block size) from the spec, then the ramp length again. */
+    /** prepare (rate, block size) from the ProcessSpec, then the ramp length again. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     /** Multiplies sample i of every output channel by the gain's i-th next value. */
     void processBlock (const float* const* inputs, float* const* outputs, int numSamples,

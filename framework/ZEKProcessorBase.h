@@ -40,7 +40,7 @@ public:
 
     /** Prepares for the given sample rate (Hz) and largest block (samples); ends any fade at its target. */
     virtual void prepare (double newSampleRate, int newBlockSize);
-    /** Calls prepare (double, int) with the spec's sample rate and maximum block size. */
+    /** Calls prepare (double, int) with the ProcessSpec's sample rate and maximum block size. */
     virtual void prepare (const dsp::ProcessSpec& spec);
     /** Stores the largest block size (samples). */
     virtual void setBlockSize (int newBlockSize);
