@@ -1,9 +1,7 @@
 // The buffer and read taps of the shimmer reverb's pitch shifter.
 #pragma once
 
-#include "CatmullRom.h"
-#include "RingClearTracker.h"
-#include "ZeroedSamples.h"
+#include "CatmullRomRing.h"
 
 #include <memory>
 
@@ -12,7 +10,7 @@
     delays (`phaseA`, `phaseB`, seconds) drift by the pitch ratio and wrap around
     the window; ShimmerEngine::readPitchShifted crossfades between them.
 */
-class ShimmerPitchShifter
+class ShimmerPitchShifter : public CatmullRomRing
 {
 public:
     ShimmerPitchShifter() noexcept;
@@ -25,32 +23,8 @@ public:
         as a fresh prepare leaves them. Audio-thread safe. */
     void restart() noexcept;
 
-    bool hasBuffer() const noexcept { return buffer != nullptr && length >= 3; }
-
-    /** Writes one sample at the write position. */
-    void write (float sample) noexcept
-    {
-        buffer[(size_t) writeIndex] = sample;
-        fresh.noteWrite (length);
-    }
-
     /** Interpolated value of the tap that lies tapSeconds behind the write position. */
-    float readTap (float tapSeconds) const noexcept
-    {
-        auto position = (float) writeIndex - tapSeconds * sampleRate;
-
-        if (position < 0.0f)
-            position = position + (float) length;
-
-        return CatmullRom::readRing (buffer.get(), length, position, fresh, writeIndex);
-    }
-
-    /** Moves the write position on by one sample. */
-    void advance() noexcept
-    {
-        if (++writeIndex >= length)
-            writeIndex = 0;
-    }
+    float readTap (float tapSeconds) const noexcept { return readDelayed (tapSeconds * sampleRate); }
 
     float sampleRate = 44100.0f;
     float sampleTime = 1.0f / 44100.0f;
@@ -58,15 +32,6 @@ public:
     float window = 0.05f;
     float windowScale = 20.0f;
     int channels = 2;
-    ZeroedSamples::Pointer buffer;
-    int writeIndex = 0;
-    int length = 0;
     float phaseA = 0.0f;
     float phaseB = 0.0f;
-
-private:
-    RingClearTracker fresh;
-
-    ShimmerPitchShifter (const ShimmerPitchShifter&) = delete;
-    ShimmerPitchShifter& operator= (const ShimmerPitchShifter&) = delete;
 };
