@@ -68,6 +68,14 @@ void AlienModeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     modeFade.setCurrentAndTargetValue (modeFade.getTargetValue());
 }
 
+void AlienModeProcessor::fadeOutFinished()
+{
+    chorus.clear();
+    phaserLeft.clear();
+    phaserRight.clear();
+    flanger.clear();
+}
+
 void AlienModeProcessor::setModulationAmount (float value)
 {
     if (std::isfinite (value))

@@ -29,6 +29,11 @@ public:
     /** Prepares the three engines, the mix nodes and the glides for the ProcessSpec's rate. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
 
+    /** At the end of a fade-out: silences the three engines (delay lines, shifter states,
+        feedback memories), so a re-enabled mode starts from silence. Constant time; the
+        oscillators, glides, sub-mode state and settings stay. */
+    void fadeOutFinished() override;
+
     /** Runs the current sub-mode (or the sub-mode crossfade) in place on the output channels. */
     void processBlock (const float* const* inputs, float* const* outputs, int numSamples,
                        int numInputChannels, int numOutputChannels) override;

@@ -31,6 +31,15 @@ void ChorusEngine::prepare (double sampleRate)
     }
 }
 
+void ChorusEngine::clear() noexcept
+{
+    for (int v = 0; v < numVoices; ++v)
+    {
+        voiceLinesLeft[v].clearLazily();
+        voiceLinesRight[v].clearLazily();
+    }
+}
+
 void ChorusEngine::runVoice (ModulatedDelayLine& line, SineLfo& lfo, const float* input,
                              const float* baseDelay, const float* feedback, const float* rate,
                              const float* amount, float* output, int numSamples) noexcept

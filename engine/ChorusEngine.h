@@ -17,6 +17,10 @@ public:
     /** Allocates and clears the six voice lines (50 ms each) and sets the oscillators' rate (Hz). */
     void prepare (double sampleRate);
 
+    /** Silences the six voice lines (contents, feedback memory, DC blockers) in constant
+        time; the oscillators keep their phases. */
+    void clear() noexcept;
+
     /** Runs the chorus over numSamples (at most maxBlockSamples) samples.
         baseDelay is in seconds, feedback 0..0.85, rate in Hz, amount 0..1, stereo 0..0.5
         (the right voices' extra phase offset, scaled by a third of a cycle). The right side

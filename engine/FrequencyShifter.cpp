@@ -99,6 +99,17 @@ void FrequencyShifter::process (float* io, const float* frequency, const float* 
     flushStates();
 }
 
+void FrequencyShifter::clear() noexcept
+{
+    for (int k = 0; k < numStages; ++k)
+    {
+        statesA[k] = 0.0f;
+        statesB[k] = 0.0f;
+    }
+
+    lastOutput = 0.0f;
+}
+
 void FrequencyShifter::flushStates() noexcept
 {
     for (int k = 0; k < numStages; ++k)

@@ -16,6 +16,9 @@ public:
     /** Sets the oscillator increment and the all-pass coefficients for the rate (Hz). */
     void prepare (double sampleRate) noexcept;
 
+    /** Zeroes the all-pass states and the feedback; the oscillator keeps its phase. */
+    void clear() noexcept;
+
     /** Shifts numSamples samples of io in place. frequency is the shift in Hz per sample
         (negative values shift the other way), amount 0..1 scales the feedback (0.7 at most),
         phaseOffsets (may be null) offsets the oscillator by offset x pi radians. */

@@ -32,6 +32,7 @@ void ModulatedDelayLine::prepare (float newSampleRate)
     dcCoefficient = 1.0f - std::exp ((float) ((double) inverseSampleRate * -251.32741228718345));
 
     lastOutput = 0.0f;
+    fresh.markValid();
 
     if (buffer != nullptr && ! zeroed)
         std::fill (buffer.get(), buffer.get() + size, 0.0f);
@@ -48,6 +49,14 @@ void ModulatedDelayLine::clear() noexcept
 
     lastOutput = 0.0f;
     dcState = 0.0f;
+    fresh.markValid();
+}
+
+void ModulatedDelayLine::clearLazily() noexcept
+{
+    lastOutput = 0.0f;
+    dcState = 0.0f;
+    fresh.markCleared();
 }
 
 void ModulatedDelayLine::process (const float* input, const float* delaySeconds, const float* feedback,
@@ -56,53 +65,15 @@ void ModulatedDelayLine::process (const float* input, const float* delaySeconds,
     if (buffer == nullptr)
         return;
 
-    auto* const data = buffer.get();
-    const auto maxDelay = (float) maxDelaySamples;
-    const auto sizeAsFloat = (float) size;
+    // Until every position has been rewritten since a lazy clear, reads check their age.
+    int i = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    while (i < numSamples && ! fresh.isComplete (size))
     {
-        data[writeIndex] = input[i];
-
-        if (feedback[i] != 0.0f)
-            data[writeIndex] = feedback[i] * lastOutput + data[writeIndex];
-
-        // Negative delays and delays that are not a number read as 0.
-        auto d = delaySeconds[i] * sampleRate;
-
-        if (! (d >= 0.0f))
-            d = 0.0f;
-
-        d = std::min (maxDelay, d);
-
-        auto position = (float) writeIndex - d;
-
-        if (position < 0.0f)
-            position = position + sizeAsFloat;
-
-        auto k = (int) position;
-        const auto f = position - (float) k;
-
-        // A position that float rounding brings up to the end wraps to the start.
-        if (k >= size)
-            k -= size;
-
-        const auto previous = k - 1 < 0 ? k - 1 + size : k - 1;
-        const auto a = data[previous];
-        const auto b = data[k];
-        auto y = (b - a) * f + a;
-
-        if (dcBlockerOn)
-        {
-            dcState = (y - dcState) * dcCoefficient + dcState;
-            y = y - dcState;
-        }
-
-        lastOutput = y;
-
-        if (++writeIndex >= size)
-            writeIndex = 0;
-
-        output[i] = y;
+        processSample<true> (input[i], delaySeconds[i], feedback[i], output[i]);
+        ++i;
     }
+
+    for (; i < numSamples; ++i)
+        processSample<false> (input[i], delaySeconds[i], feedback[i], output[i]);
 }

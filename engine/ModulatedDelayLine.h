@@ -2,6 +2,7 @@
 // from its own last output and an optional 40 Hz DC blocker on the output.
 #pragma once
 
+#include "RingClearTracker.h"
 #include "ZeroedSamples.h"
 
 #include <memory>
@@ -32,6 +33,10 @@ struct ModulatedDelayLine
     /** Clears the buffer, the last output and the DC blocker; the write position stays. */
     void clear() noexcept;
 
+    /** The same as clear() for what process() reads, in constant time: the buffer is
+        not zeroed, but every position not written since reads as silence. */
+    void clearLazily() noexcept;
+
     ZeroedSamples::Pointer buffer;
     int size = 0;
     int writeIndex = 0;
@@ -43,6 +48,61 @@ struct ModulatedDelayLine
     float dcCoefficient = 0.0f;
     float dcState = 0.0f;
     float inverseSampleRate = 0.0f;
+    RingClearTracker fresh;   // which positions process() may read since clearLazily()
+
+    /** One sample of process(); with checkAge, positions not written since the last
+        lazy clear read as 0. */
+    template <bool checkAge>
+    void processSample (float in, float delay, float feedbackGain, float& out) noexcept
+    {
+        auto* const data = buffer.get();
+
+        data[writeIndex] = in;
+
+        if (feedbackGain != 0.0f)
+            data[writeIndex] = feedbackGain * lastOutput + data[writeIndex];
+
+        if (checkAge)
+            fresh.noteWrite (size);
+
+        // Negative delays and delays that are not a number read as 0.
+        auto d = delay * sampleRate;
+
+        if (! (d >= 0.0f))
+            d = 0.0f;
+
+        d = d < (float) maxDelaySamples ? d : (float) maxDelaySamples;
+
+        auto position = (float) writeIndex - d;
+
+        if (position < 0.0f)
+            position = position + (float) size;
+
+        auto k = (int) position;
+        const auto f = position - (float) k;
+
+        // A position that float rounding brings up to the end wraps to the start.
+        if (k >= size)
+            k -= size;
+
+        const auto previous = k - 1 < 0 ? k - 1 + size : k - 1;
+        const auto a = checkAge ? fresh.read (data, previous, writeIndex, size) : data[previous];
+        const auto b = checkAge ? fresh.read (data, k, writeIndex, size) : data[k];
+        auto y = (b - a) * f + a;
+
+        if (dcBlockerOn)
+        {
+            dcState = (y - dcState) * dcCoefficient + dcState;
+            y = y - dcState;
+        }
+
+        lastOutput = y;
+
+        if (++writeIndex >= size)
+            writeIndex = 0;
+
+        out = y;
+    }
 
     ModulatedDelayLine (const ModulatedDelayLine&) = delete;
     ModulatedDelayLine& operator= (const ModulatedDelayLine&) = delete;

@@ -19,6 +19,14 @@ public:
     /** Allocates and clears both lines and sets the oscillators' rate (Hz). */
     void prepare (double sampleRate);
 
+    /** Silences both lines (contents, feedback memory, DC blockers) in constant time;
+        the oscillators keep their phases. */
+    void clear() noexcept
+    {
+        delayLeft.clearLazily();
+        delayRight.clearLazily();
+    }
+
     /** Runs numSamples (at most maxBlockSamples) samples: the left oscillator (no phase
         offset), then delayTimes from computeDelayTimes (lfoOutput, delayTimes, n), then
         the left line with the per-sample feedback; the same on the right with stereo as

@@ -17,6 +17,10 @@ VantrelZirnaAudioProcessor::VantrelZirnaAudioProcessor()
 {
     createParameters();
 
+    // The chain is built with every parameter's default: these are the values it holds.
+    for (size_t i = 0; i < rawValues.size(); ++i)
+        appliedValues[i] = rawValues[i]->load();
+
     presetManager->presetExtension = "vantrel";
     presetManager->defaultPresetName = "Init";
 
@@ -220,7 +224,10 @@ void VantrelZirnaAudioProcessor::coupleAmountToSwitch (const juce::String& switc
 void VantrelZirnaAudioProcessor::applyPendingChanges()
 {
     // After an overflow the queue no longer holds every change: its contents are
-    // dropped and every parameter's current value is applied instead, in host order.
+    // dropped and each parameter's current value is applied instead, in host order,
+    // where it differs from the value the chain already took. Applying an unchanged
+    // value again could restart what it controls (a delay or reverb mode clears its
+    // tails when its mode value arrives).
     const bool resync = resyncRequested.exchange (false);
 
     ParameterChange change {};
@@ -230,8 +237,15 @@ void VantrelZirnaAudioProcessor::applyPendingChanges()
             applyChange (change.index, change.value);
 
     if (resync)
+    {
         for (size_t i = 0; i < rawValues.size(); ++i)
-            applyChange ((int) i, rawValues[i]->load());
+        {
+            const auto value = rawValues[i]->load();
+
+            if (! (value == appliedValues[i]))
+                applyChange ((int) i, value);
+        }
+    }
 }
 
 void VantrelZirnaAudioProcessor::applyChange (int index, float v)
@@ -240,6 +254,8 @@ void VantrelZirnaAudioProcessor::applyChange (int index, float v)
 
     if (index < 0 || index >= numParameters || ! std::isfinite (v))
         return;
+
+    appliedValues[(size_t) index] = v;
 
     const auto* id = allParameters[(size_t) index];
     auto& chain = zirnaProcessor;

@@ -42,7 +42,8 @@ public:
     /** Largest number of samples the chain is given at once; longer host blocks are sliced. */
     static constexpr int maxSliceSamples = 16384;
 
-    /** Room for parameter changes between two blocks; on overflow every value is re-applied. */
+    /** Room for parameter changes between two blocks; on overflow every value that differs
+        from the one the chain last took is applied again. */
     static constexpr int changeQueueCapacity = 4096;
 
     /** Tempo (beats per minute) passed to the chain with the last block. */
@@ -76,6 +77,9 @@ private:
     boost::lockfree::queue<ParameterChange, boost::lockfree::capacity<changeQueueCapacity>> pendingChanges;
     std::atomic<bool> resyncRequested { false };
     std::array<std::atomic<float>*, paramIds::numParameters> rawValues {};
+
+    // The value of each parameter that the chain holds: its default until a change arrives (audio thread).
+    std::array<float, paramIds::numParameters> appliedValues {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelZirnaAudioProcessor)
 };

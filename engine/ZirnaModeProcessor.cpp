@@ -38,6 +38,12 @@ void ZirnaModeProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     }
 }
 
+void ZirnaModeProcessor::fadeOutFinished()
+{
+    wowEngine.clear();
+    flutterEngine.clear();
+}
+
 void ZirnaModeProcessor::setModStereo (float percent)
 {
     if (! std::isfinite (percent))

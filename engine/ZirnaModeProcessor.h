@@ -23,6 +23,10 @@ public:
     /** Prepares both stages and the depth and stereo glides for the ProcessSpec's rate. */
     void prepare (const juce::dsp::ProcessSpec& spec) override;
 
+    /** At the end of a fade-out: silences both stages' lines, so a re-enabled mode starts
+        from silence. Constant time; the oscillators, glides and settings stay. */
+    void fadeOutFinished() override;
+
     /** Processes the block's output channels in place (both stages in series). */
     void processBlock (const float* const* inputs, float* const* outputs, int numSamples,
                        int numInputChannels, int numOutputChannels) override;

@@ -81,6 +81,23 @@ void ZirnaProcessor::reset()
     starsMode.reset();
 }
 
+void ZirnaProcessor::fadeOutFinished()
+{
+    zirnaMode.fadeOutFinished();
+    alienMode.fadeOutFinished();
+    starsMode.fadeOutFinished();
+    moonMode.fadeOutFinished();
+
+    // The filters after the delay and reverb engines would ring out what they last held.
+    for (auto* filters : { starsMode.delayLowPassFilters, starsMode.delayHighPassFilters,
+                           moonMode.reverbLowPassFilters, moonMode.reverbHighPassFilters })
+        for (int c = 0; c < 2; ++c)
+            filters[c].reset();
+
+    for (auto* filter : { &highPassLeft, &highPassRight, &lowPassLeft, &lowPassRight })
+        filter->reset();
+}
+
 void ZirnaProcessor::setBpm (double newBpm)
 {
     juce::ZEKProcessorBase::setBpm (newBpm);

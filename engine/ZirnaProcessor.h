@@ -35,6 +35,11 @@ public:
     void reset() override;
     /** Host tempo (beats per minute) for the chain and its modes; 0 keeps the chain's tempo. */
     void setBpm (double newBpm) override;
+    /** At the end of the power fade-out: every mode is silenced as at the end of its own
+        fade-out, and the delay, reverb and cutoff filters forget their state, so switching
+        the power on again starts from silence instead of resuming the frozen tails.
+        Constant time. */
+    void fadeOutFinished() override;
     /** Runs the chain in place on the output channels (one or two). */
     void processBlock (const float* const* inputs, float* const* outputs, int numSamples,
                        int numInputChannels, int numOutputChannels) override;

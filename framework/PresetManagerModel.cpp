@@ -65,7 +65,10 @@ bool PresetManagerModel::loadPreset (const juce::File& file, bool force)
     if (! force && file.getFullPathName() == currentPresetFile.getFullPathName())
         return false;
 
-    processor->loadPreset (file, false);
+    // A file that broke after it was validated is refused by the processor: then the
+    // current preset, the changed flag and the listeners stay as they were.
+    if (! processor->loadPreset (file, false))
+        return false;
 
     // Listeners are told before the current preset changes, so they can still see
     // which preset was left.

@@ -43,7 +43,8 @@ public:
 
     /** Loads a valid preset file into the processor (unless it is already the current
         preset and force is false), notifies the listeners, then makes it the current
-        preset and clears `changed`. Returns true when it loaded. */
+        preset and clears `changed`. Returns true when it loaded; a file the processor
+        refuses (one that broke since it was validated) changes nothing. */
     bool loadPreset (const juce::File& file, bool force);
 
     /** Makes the file the current preset unless its path is empty; loads nothing,

@@ -14,8 +14,9 @@ public:
     virtual ~PreseteableProcessor() = default;
 
     /** Loads the file into the processor's state and records it as the loaded preset;
-        with pathOnly only records it. */
-    virtual void loadPreset (const juce::File& presetFile, bool pathOnly) = 0;
+        with pathOnly only records it. Returns false, changing nothing, when the file
+        could not be read as a preset of this processor. */
+    virtual bool loadPreset (const juce::File& presetFile, bool pathOnly) = 0;
 
     /** The current state as a preset element. */
     virtual std::unique_ptr<juce::XmlElement> createPresetXml() = 0;

@@ -130,6 +130,26 @@ void ZEKAudioProcessorBase::replaceParameterState (const juce::ValueTree& tree)
     // The parameters report their restored values synchronously inside replaceState.
     stateReplacingThread.store (juce::Thread::getCurrentThreadId());
     parameters.replaceState (tree);
+
+    // The parameter state skips a parameter whose stored value equals the value it
+    // holds, and it holds values snapped to the parameter's steps: a switch the host
+    // left at 0.857 holds 1, so restoring 1 would leave the host reading 0.857. Every
+    // parameter is brought to exactly the value it now holds; its listeners hear
+    // nothing, as that value does not change.
+    for (auto* parameter : getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            if (auto* held = parameters.getRawParameterValue (ranged->paramID))
+            {
+                const auto normalised = ranged->convertTo0to1 (held->load());
+
+                if (ranged->getValue() != normalised)
+                    ranged->setValueNotifyingHost (normalised);
+            }
+        }
+    }
+
     stateReplacingThread.store (nullptr);
 }
 
@@ -261,7 +281,7 @@ void ZEKAudioProcessorBase::presetLoaded (const juce::String& path, juce::ValueT
     presetManager->changed = false;
 }
 
-void ZEKAudioProcessorBase::loadPreset (const juce::File& presetFile, bool pathOnly)
+bool ZEKAudioProcessorBase::loadPreset (const juce::File& presetFile, bool pathOnly)
 {
     if (! pathOnly)
     {
@@ -270,7 +290,7 @@ void ZEKAudioProcessorBase::loadPreset (const juce::File& presetFile, bool pathO
         const auto xml = ZEK::XmlFileReader::parse (presetFile);
 
         if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
-            return;
+            return false;
 
         auto tree = juce::ValueTree::fromXml (*xml);
         dropNonFiniteParameterValues (tree);
@@ -279,6 +299,7 @@ void ZEKAudioProcessorBase::loadPreset (const juce::File& presetFile, bool pathO
     }
 
     presetLoaded (presetFile.getFullPathName(), getAdditionalDataTree (parameters.state));
+    return true;
 }
 
 std::unique_ptr<juce::XmlElement> ZEKAudioProcessorBase::createPresetXml()
@@ -375,6 +396,7 @@ void ZEKAudioProcessorBase::startMidiLearn (juce::ZEKMidiMapping mapping)
 {
     acquireLearnMapping();
     learnMapping = mapping;
+    learnCompleted.store (false, std::memory_order_relaxed);
     midiLearnState.store (learnArmed, std::memory_order_release);
 }
 
@@ -391,9 +413,19 @@ bool ZEKAudioProcessorBase::isMidiLearnActive() const noexcept
 
 juce::ZEKMidiMapping ZEKAudioProcessorBase::getLearnMapping()
 {
-    const int previous = acquireLearnMapping();
+    // The template is written on this thread only; what a completed learn found is
+    // published before the state goes back to idle.
     auto copy = learnMapping;
-    midiLearnState.store (previous, std::memory_order_release);
+
+    if (learnCompleted.load (std::memory_order_acquire))
+    {
+        copy.signal = learntSignal.load (std::memory_order_relaxed);
+        copy.number = learntNumber.load (std::memory_order_relaxed);
+
+        if (learntHasValue.load (std::memory_order_relaxed))
+            copy.value = learntValue.load (std::memory_order_relaxed);
+    }
+
     return copy;
 }
 
@@ -412,13 +444,20 @@ ZEKAudioProcessorBase::LearnOutcome ZEKAudioProcessorBase::completeLearn (int si
         return LearnOutcome::ignored;
     }
 
-    learnMapping.signal = signal;
-    learnMapping.number = number;
+    auto learnt = learnMapping;
+    learnt.signal = signal;
+    learnt.number = number;
 
-    if (signal == juce::ZEKMidiMapping::signalNoteOn)
-        learnMapping.value = value;
+    const bool hasValue = signal == juce::ZEKMidiMapping::signalNoteOn;
 
-    const auto learnt = learnMapping;
+    if (hasValue)
+        learnt.value = value;
+
+    learntSignal.store (signal, std::memory_order_relaxed);
+    learntNumber.store (number, std::memory_order_relaxed);
+    learntValue.store (value, std::memory_order_relaxed);
+    learntHasValue.store (hasValue, std::memory_order_relaxed);
+    learnCompleted.store (true, std::memory_order_release);
     midiLearnState.store (learnIdle, std::memory_order_release);
 
     // The list belongs to the message thread: the learnt record is added there.

@@ -72,7 +72,7 @@ public:
     /** Any parameter change marks the current preset as edited. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    void loadPreset (const juce::File& presetFile, bool pathOnly) override;
+    bool loadPreset (const juce::File& presetFile, bool pathOnly) override;
     std::unique_ptr<juce::XmlElement> createPresetXml() override;
 
     /** Loads the preset of that scene of that group (not forced); invalid indexes do nothing. */
@@ -135,9 +135,11 @@ private:
 
     std::atomic<juce::Thread::ThreadID> stateReplacingThread { nullptr };
 
-    // MIDI learn goes through one atomic state: only the thread that moved it to
-    // learnArming (message thread) or learnCompleting (audio thread) touches
-    // learnMapping, so arming, cancelling and completing never race on it.
+    // MIDI learn goes through one atomic state. The template learnMapping is written
+    // only by the message thread, while it holds the state at learnArming; the audio
+    // thread, which completes a learn while it holds learnCompleting, only reads it and
+    // publishes what it learnt in the atomics below. Reading the mapping therefore
+    // never moves the state, and an event always finds an armed learn armed.
     enum LearnState { learnIdle, learnArming, learnArmed, learnCompleting };
     enum class LearnOutcome { notLearning, completed, ignored };
 
@@ -148,6 +150,11 @@ private:
 
     std::atomic<int> midiLearnState { learnIdle };
     juce::ZEKMidiMapping learnMapping;
+    std::atomic<bool> learnCompleted { false };   // the learnt fields below belong to the armed template
+    std::atomic<int> learntSignal { 0 };
+    std::atomic<int> learntNumber { -1 };
+    std::atomic<int> learntValue { 0 };
+    std::atomic<bool> learntHasValue { false };   // a note-on also sets the mapping's value
     ZEK::AsyncCallGuard asyncCalls;   // work handed to the message thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZEKAudioProcessorBase)

@@ -67,6 +67,12 @@ namespace
     };
 }
 
+ZEKProcessorBase::ZEKProcessorBase()
+{
+    // Room for faded blocks before prepare() gives the real size.
+    allocateWorkBuffers();
+}
+
 ZEKProcessorBase::~ZEKProcessorBase() = default;
 
 void ZEKProcessorBase::prepare (double newSampleRate, int newBlockSize)
@@ -92,9 +98,15 @@ void ZEKProcessorBase::allocateWorkBuffers()
 {
     // Faded blocks longer than this are crossfaded in slices of it; the gain
     // ramps run over the whole block, so slicing leaves the crossfade unchanged.
-    const auto samples = jlimit (64, 16384, blockSize);
-    dryBuffer.setSize (workChannels, samples, false, false, true);
-    wetBuffer.setSize (workChannels, samples, false, false, true);
+    workSamples = jlimit (64, 16384, blockSize);
+    const auto needed = (size_t) workChannels * (size_t) workSamples;
+
+    if (needed > poolCapacity)
+    {
+        dryPool.allocate (needed, true);
+        wetPool.allocate (needed, true);
+        poolCapacity = needed;
+    }
 }
 
 void ZEKProcessorBase::setBlockSize (int newBlockSize)
@@ -147,8 +159,8 @@ void ZEKProcessorBase::processSample (float&, int) {}
 void ZEKProcessorBase::fadeOutFinished() {}
 
 //==============================================================================
-template <typename ReadChannel, typename ProcessWet>
-void ZEKProcessorBase::crossfade (ReadChannel&& input, float* const* outputs, int numSamples,
+template <typename ReadChannel, typename WriteChannel, typename ProcessWet>
+void ZEKProcessorBase::crossfade (ReadChannel&& input, WriteChannel&& output, int numSamples,
                                   int numChannels, ProcessWet&& processWet)
 {
     // The gain advances one step for the block and one per sample: n + 1 steps.
@@ -158,57 +170,66 @@ void ZEKProcessorBase::crossfade (ReadChannel&& input, float* const* outputs, in
     for (int i = 0; i < numSamples; ++i)
         end = fadeGain.getNextValue();
 
-    // A node prepared for fewer channels crossfades the channels it holds.
-    jassert (numChannels <= dryBuffer.getNumChannels());
-    numChannels = jmin (numChannels, dryBuffer.getNumChannels());
+    numChannels = jmax (0, numChannels);
 
-    const auto capacity = dryBuffer.getNumSamples();
-    float* const* dry = dryBuffer.getArrayOfWritePointers();
-    float* const* wet = wetBuffer.getArrayOfWritePointers();
+    // Every channel is crossfaded. Channels go through the processing in groups that
+    // fit the pointer arrays (one group for any block this product makes), and each
+    // group in slices of as many samples as the work memory holds for its channels.
+    // The ramps run over the whole block, so slicing a long block changes nothing in
+    // the gains: each channel continues its ramp where the last slice left it.
+    int first = 0;
 
-    // The ramps run over the whole block, so slicing a long block changes nothing
-    // in the gains: each channel continues its ramp where the last slice left it.
-    constexpr int maxChannels = 32;
-    jassert (numChannels <= maxChannels);
-    numChannels = jmin (numChannels, maxChannels);
-
-    RampTerm dryTerms[maxChannels] = {};
-    RampTerm wetTerms[maxChannels] = {};
-
-    for (int c = 0; c < numChannels; ++c)
+    do
     {
-        dryTerms[c] = RampTerm (1.0f - start, 1.0f - end, numSamples);
-        wetTerms[c] = RampTerm (start, end, numSamples);
-    }
+        const int groupChannels = jmin (maxGroupChannels, numChannels - first);
+        const int sliceSamples = groupChannels <= workChannels
+                                   ? jmax (1, workSamples)
+                                   : jmax (1, (workChannels * workSamples) / groupChannels);
 
-    for (int offset = 0; offset < numSamples; offset += capacity)
-    {
-        const auto length = jmin (capacity, numSamples - offset);
+        float* dry[maxGroupChannels] = {};
+        float* wet[maxGroupChannels] = {};
+        RampTerm dryTerms[maxGroupChannels] = {};
+        RampTerm wetTerms[maxGroupChannels] = {};
 
-        for (int c = 0; c < numChannels; ++c)
+        for (int c = 0; c < groupChannels; ++c)
         {
-            const float* in = input (c) + offset;
-            FloatVectorOperations::copy (dry[c], in, length);
-            FloatVectorOperations::copy (wet[c], in, length);
+            dry[c] = dryPool.get() + (size_t) c * (size_t) sliceSamples;
+            wet[c] = wetPool.get() + (size_t) c * (size_t) sliceSamples;
+            dryTerms[c] = RampTerm (1.0f - start, 1.0f - end, numSamples);
+            wetTerms[c] = RampTerm (start, end, numSamples);
         }
 
-        processWet (wet, numChannels, length);
-
-        for (int c = 0; c < numChannels; ++c)
+        for (int offset = 0; offset < numSamples; offset += sliceSamples)
         {
-            float* out = outputs[c] + offset;
+            const auto length = jmin (sliceSamples, numSamples - offset);
 
-            if (dryTerms[c].constant && dryTerms[c].gain == 0.0f)
+            for (int c = 0; c < groupChannels; ++c)
             {
-                wetTerms[c].copy (out, wet[c], length);
+                const float* in = input (first + c) + offset;
+                FloatVectorOperations::copy (dry[c], in, length);
+                FloatVectorOperations::copy (wet[c], in, length);
             }
-            else
+
+            processWet (first, wet, groupChannels, length);
+
+            for (int c = 0; c < groupChannels; ++c)
             {
-                dryTerms[c].copy (out, dry[c], length);
-                wetTerms[c].add (out, wet[c], length);
+                float* out = output (first + c) + offset;
+
+                if (dryTerms[c].constant && dryTerms[c].gain == 0.0f)
+                {
+                    wetTerms[c].copy (out, wet[c], length);
+                }
+                else
+                {
+                    dryTerms[c].copy (out, dry[c], length);
+                    wetTerms[c].add (out, wet[c], length);
+                }
             }
         }
-    }
+
+        first += maxGroupChannels;
+    } while (first < numChannels);
 
     if (! fadeGain.isSmoothing() && ! enabled)
         fadeOutFinished();
@@ -222,10 +243,12 @@ void ZEKProcessorBase::process (const float* const* inputs, float* const* output
     if (fadeGain.isSmoothing())
     {
         crossfade ([inputs] (int c) { return inputs[c]; },
-                   outputs, numSamples, numOutputChannels,
-                   [&] (float* const* wet, int numChannels, int length)
+                   [outputs] (int c) { return outputs[c]; },
+                   numSamples, numOutputChannels,
+                   [&] (int firstChannel, float* const* wet, int numChannels, int length)
                    {
-                       processBlock (wet, wet, length, jmin (numInputChannels, numChannels), numChannels);
+                       const auto inputsHere = jlimit (0, numChannels, numInputChannels - firstChannel);
+                       processBlock (wet, wet, length, inputsHere, numChannels);
                    });
     }
     else if (enabled)
@@ -240,17 +263,10 @@ void ZEKProcessorBase::process (const dsp::ProcessContextReplacing<float>& conte
 
     if (fadeGain.isSmoothing())
     {
-        const auto numChannels = (int) block.getNumChannels();
-        constexpr int maxChannels = 32;
-        float* outputs[maxChannels] = {};
+        const auto channel = [&block] (int c) { return block.getChannelPointer ((size_t) c); };
 
-        if (block.getNumSamples() > 0)
-            for (int c = 0; c < jmin (numChannels, maxChannels); ++c)
-                outputs[c] = block.getChannelPointer ((size_t) c);
-
-        crossfade ([&block] (int c) { return block.getChannelPointer ((size_t) c); },
-                   outputs, (int) block.getNumSamples(), jmin (numChannels, maxChannels),
-                   [this] (float* const* wet, int channels, int length)
+        crossfade (channel, channel, (int) block.getNumSamples(), (int) block.getNumChannels(),
+                   [this] (int, float* const* wet, int channels, int length)
                    {
                        dsp::AudioBlock<float> wetBlock (wet, (size_t) channels, (size_t) length);
                        processContext (dsp::ProcessContextReplacing<float> (wetBlock));

@@ -27,15 +27,17 @@ namespace juce
     everything else runs on the audio thread. Values set on other threads reach a
     node through the engine's lock-free hand-over queue, which the owner of the
     chain drains at the start of each block, so a node's members are only ever
-    written by one thread at a time. The crossfade's work buffers are sized in
-    prepare(); process() never allocates.
+    written by one thread at a time. The crossfade's work buffers are sized at
+    construction and in prepare(); process() never allocates. A faded block with
+    more channels than the buffers were sized for is crossfaded whole, in
+    shorter slices.
 */
 class ZEKProcessorBase
 {
 public:
     using FadeGain = SmoothedValue<float, ValueSmoothingTypes::Linear>;
 
-    ZEKProcessorBase() = default;
+    ZEKProcessorBase();
     virtual ~ZEKProcessorBase();
 
     /** Prepares for the given sample rate (Hz) and largest block (samples); ends any fade at its target. */
@@ -103,13 +105,18 @@ protected:
     FadeGain fadeGain { 1.0f };
 
 private:
-    template <typename ReadChannel, typename ProcessWet>
-    void crossfade (ReadChannel&& input, float* const* outputs, int numSamples, int numChannels, ProcessWet&& processWet);
+    template <typename ReadChannel, typename WriteChannel, typename ProcessWet>
+    void crossfade (ReadChannel&& input, WriteChannel&& output, int numSamples, int numChannels, ProcessWet&& processWet);
     void allocateWorkBuffers();
 
-    // The crossfade's work buffers (dry and wet copies), sized in prepare().
-    AudioBuffer<float> dryBuffer, wetBuffer;
+    // The crossfade's work memory (dry and wet copies): workChannels channels of
+    // workSamples samples each, sized at construction and in prepare(). A block with
+    // more channels shares the same memory out among all its channels.
+    static constexpr int maxGroupChannels = 32;
+    HeapBlock<float> dryPool, wetPool;
+    size_t poolCapacity = 0;
     int workChannels = 2;
+    int workSamples = 0;
 
     JUCE_LEAK_DETECTOR (ZEKProcessorBase)
 };

@@ -4,12 +4,15 @@
 // 4096 samples, the CPU time per second of audio and the real-time factor of
 // every effect alone and of the whole chain at its most expensive; the worst
 // and 99.9th-percentile block time in scenarios with mode switches, fade-outs,
-// preset loads and automation; heap allocations inside processBlock; memory
+// preset loads and automation; the block time of the delay and reverb modes'
+// engine switches on their own; heap allocations inside processBlock; memory
 // held by one prepared instance; and the time to construct and prepare one.
 //
 // Usage: zirna_benchmark [--results FILE] [--quick] [Google Benchmark flags]
 // The figures are written to FILE (default: tools/benchmark-results.md).
+#include "engine/MoonModeProcessor.h"
 #include "engine/ParamIds.h"
+#include "engine/StarsModeProcessor.h"
 #include "engine/VantrelZirnaAudioProcessor.h"
 #include "engine/ZeroedSamples.h"
 #include "tests/support/AllocationCounter.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <malloc.h>
 #include <sstream>
@@ -306,6 +310,103 @@ std::vector<BlockTimes> blockTimeScenarios (const Settings& heaviest, const juce
     return results;
 }
 
+/** Block times of one mode alone (64-sample blocks) around switches of its engine. */
+struct SwitchTimes
+{
+    std::string name;
+    double rate = 0, budgetUs = 0, worstUs = 0, p90Us = 0, medianUs = 0, switchCallWorstUs = 0, plainMedianUs = 0;
+};
+
+double percentileOf (std::vector<double> x, double p)
+{
+    if (x.empty())
+        return 0.0;
+    std::sort (x.begin(), x.end());
+    return x[std::min (x.size() - 1, (size_t) (p * (double) x.size()))];
+}
+
+/** Times 64-sample blocks that start with an engine switch of the delay mode and of the
+    reverb mode (the switch call and the block after it), against plain blocks, with the
+    lines full of dense material. */
+std::vector<SwitchTimes> modeSwitchTimes (bool quick)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto micros = [] (Clock::duration d) { return std::chrono::duration<double, std::micro> (d).count(); };
+    constexpr int block = 64;
+    std::vector<SwitchTimes> results;
+
+    for (double rate : { 48000.0, 192000.0 })
+    {
+        const juce::dsp::ProcessSpec spec { rate, (juce::uint32) block, 2 };
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::Random random (11);
+
+        auto measure = [&] (const std::string& name, juce::ZEKProcessorBase& node, int fillBlocks, int rounds,
+                            const std::function<void()>& switchEngine)
+        {
+            auto runBlock = [&]
+            {
+                fillNoise (buffer, random);
+                const auto start = Clock::now();
+                node.process (buffer.getArrayOfWritePointers(), buffer.getArrayOfWritePointers(), block, 2, 2);
+                return micros (Clock::now() - start);
+            };
+
+            for (int i = 0; i < fillBlocks; ++i)
+                runBlock();
+
+            std::vector<double> switches, calls, plain;
+            for (int round = 0; round < rounds; ++round)
+            {
+                for (int i = 0; i < 200; ++i)
+                    plain.push_back (runBlock());
+
+                const auto start = Clock::now();
+                switchEngine();
+                const auto call = micros (Clock::now() - start);
+                calls.push_back (call);
+                switches.push_back (call + runBlock());
+            }
+
+            SwitchTimes r;
+            r.name = name;
+            r.rate = rate;
+            r.budgetUs = block / rate * 1.0e6;
+            r.worstUs = percentileOf (switches, 1.0);
+            r.p90Us = percentileOf (switches, 0.9);
+            r.medianUs = percentileOf (switches, 0.5);
+            r.switchCallWorstUs = percentileOf (calls, 1.0);
+            r.plainMedianUs = percentileOf (plain, 0.5);
+            results.push_back (r);
+        };
+
+        {
+            auto delay = std::make_unique<StarsModeProcessor>();
+            delay->prepare (spec);
+            delay->mixProcessor.mix.setTargetValue (1.0f);
+            delay->setTapeDelayTime (2.0f);
+            delay->tapeFeedbackBuffer.fill (0.7f);
+            delay->grainFeedbackBuffer.fill (0.7f);
+            auto& d = *delay;
+            measure ("delay mode: tape / granular switch", d, (int) (rate * 3.0) / block, quick ? 8 : 40,
+                     [&d] { d.mode = 1 - d.mode; d.fadeOutFinished(); });
+        }
+
+        {
+            auto reverb = std::make_unique<MoonModeProcessor>();
+            reverb->mixProcessor.mix.setTargetValue (1.0f);
+            reverb->prepare (spec);
+            reverb->shimmerDecayBuffer.fill (1.0f);
+            reverb->hallDecayBuffer.fill (1.0f);
+            auto& m = *reverb;
+            measure ("reverb mode: matrix / shimmer switch", m, (int) (rate * 1.0) / block, quick ? 10 : 60,
+                     [&m] { m.setMode (1 - m.mode); });
+        }
+    }
+
+    return results;
+}
+
 std::string fixed (double v, int decimals)
 {
     std::ostringstream s;
@@ -434,6 +535,14 @@ int main (int argc, char** argv)
         md << "| " << r.name << " | " << r.blocks << " | " << fixed (r.worstMs, 4) << " | " << fixed (r.p999Ms, 4) << " | "
            << fixed (100.0 * r.worstMs / r.budgetMs, 1) << " % | " << r.allocations << " |\n";
     }
+
+    md << "\n## Engine switches of one mode alone, 64-sample blocks (the switch and the block after it)\n\n"
+       << "| Mode | rate (kHz) | budget (us) | worst (us) | 90th percentile (us) | median (us) | switch call worst (us) | plain block median (us) |\n"
+       << "|---|---|---|---|---|---|---|---|\n";
+    for (const auto& r : modeSwitchTimes (quick))
+        md << "| " << r.name << " | " << r.rate / 1000.0 << " | " << fixed (r.budgetUs, 1) << " | " << fixed (r.worstUs, 1) << " | "
+           << fixed (r.p90Us, 1) << " | " << fixed (r.medianUs, 1) << " | " << fixed (r.switchCallWorstUs, 2) << " | "
+           << fixed (r.plainMedianUs, 1) << " |\n";
 
     md << "\n## Instance\n\n"
        << "- Heap allocations inside processBlock, all scenarios: " << totalAllocations << "\n"

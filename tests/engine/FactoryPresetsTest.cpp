@@ -197,8 +197,7 @@ TEST_F (InstalledPresets, StateRoundTripOfTheProductKeepsSwitchesAndAmountsAsSav
     auto aOwner = std::make_unique<VantrelZirnaAudioProcessor>(); // the chain is too large for the stack
     auto& a = *aOwner;
 
-    if (a.getParameters().size() != paramIds::numParameters)
-        GTEST_SKIP() << "the product's parameter set is not in this build";
+    ASSERT_EQ (a.getParameters().size(), paramIds::numParameters);
 
     // Every parameter away from the initial preset, with each mode's amount raised and
     // its switch then turned off by hand.

@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestScale.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -219,77 +216,3 @@ TEST (MoonModeProcessor, NonFiniteControlValuesAreIgnored)
     EXPECT_NE (f.left[8000], 0.0f);
 }
 
-TEST (MoonModeProcessor, ModeSwitchBlockTimeAt48And192kHz)
-{
-    // Prints the time of 64-sample blocks that start with a mode switch, next to the block's
-    // real-time budget and to plain blocks; not an assertion, as timing depends on the machine.
-    using Clock = std::chrono::steady_clock;
-    const auto micros = [] (Clock::duration d) { return std::chrono::duration<double, std::micro> (d).count(); };
-    const auto percentile = [] (std::vector<double> x, double p)
-    {
-        std::sort (x.begin(), x.end());
-        return x[std::min (x.size() - 1, (size_t) (p * (double) x.size()))];
-    };
-
-    for (double rate : { 48000.0, 192000.0 })
-    {
-        MoonFixture f (rate, 64);
-        f.fillNoise (40000, 1);
-        f.moon->shimmerDecayBuffer.fill (1.0f);
-        f.moon->hallDecayBuffer.fill (1.0f);
-
-        std::vector<double> switchBlocks, switchCalls, afterSwitch, plain;
-
-        for (int trial = 0; trial < TestScale::scaled (60, 10); ++trial)
-        {
-            // Dense material in whichever engine runs, then a switch.
-            for (int start = 0; start + 64 <= 39936; start += 64)
-            {
-                const auto t0 = Clock::now();
-                f.run (start, 64);
-                plain.push_back (micros (Clock::now() - t0));
-            }
-
-            const auto t0 = Clock::now();
-            f.moon->setMode (1 - f.moon->mode);
-            const auto switched = Clock::now();
-            f.run (0, 64);
-            switchBlocks.push_back (micros (Clock::now() - t0));
-            switchCalls.push_back (micros (switched - t0));
-
-            // The blocks right after a switch read the silenced lines through their fresh-sample count.
-            for (int block = 1; block < 100; ++block)
-            {
-                const auto t1 = Clock::now();
-                f.run (64 * block, 64);
-                afterSwitch.push_back (micros (Clock::now() - t1));
-            }
-        }
-
-        // For comparison: zeroing every reverb buffer outright, as a clear without the fresh-sample counts would.
-        auto& m = *f.moon;
-        const auto zeroingStart = Clock::now();
-        for (auto* lines : { &m.matrixEngine.leftLines, &m.matrixEngine.rightLines })
-            for (auto& line : lines->lines)
-                std::fill (line.buffer.get(), line.buffer.get() + line.size, 0.0f);
-        for (auto* preDelay : { &m.matrixEngine.leftPreDelay, &m.matrixEngine.rightPreDelay })
-            std::fill (preDelay->buffer.get(), preDelay->buffer.get() + preDelay->size, 0.0f);
-        for (auto& engine : m.shimmerReverb.engines)
-        {
-            std::fill (engine.preDelayBuffer.get(), engine.preDelayBuffer.get() + engine.preDelayLength, 0.0f);
-            for (auto& line : engine.lines)
-                std::fill (line.buffer.get(), line.buffer.get() + line.length, 0.0f);
-            const auto& shifter = engine.pitchShifter;
-            std::fill (shifter.buffer.get(), shifter.buffer.get() + (int) (shifter.sampleRate * shifter.maxDelay) * shifter.channels, 0.0f);
-        }
-        const auto zeroing = micros (Clock::now() - zeroingStart);
-
-        const auto budget = 64.0 / rate * 1.0e6;
-        std::printf ("[ reverb  ] %.0f Hz, 64-sample blocks, budget %.1f us: switch block worst %.1f us (%.1f %% of budget), "
-                     "90th percentile %.1f us, median %.1f us; setMode call worst %.2f us; next 99 blocks median %.1f us; "
-                     "plain blocks median %.1f us, 99th percentile %.1f us; zeroing all buffers at once %.0f us\n",
-                     rate, budget, percentile (switchBlocks, 1.0), 100.0 * percentile (switchBlocks, 1.0) / budget,
-                     percentile (switchBlocks, 0.9), percentile (switchBlocks, 0.5), percentile (switchCalls, 1.0),
-                     percentile (afterSwitch, 0.5), percentile (plain, 0.5), percentile (plain, 0.99), zeroing);
-    }
-}

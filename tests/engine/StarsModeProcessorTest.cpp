@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/TestScale.h"
 
 #include "engine/StarsModeProcessor.h"
 #include "engine/ZirnaProcessor.h"
 #include "support/AllocationCounter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -324,58 +322,4 @@ TEST (StarsModeProcessor, ProcessingNeverAllocates)
         f.run (l, r, 70000);
     }
     EXPECT_EQ (scope.count(), 0u);
-}
-
-// Prints the worst block time of a mode switch (the switch and the block after it),
-// with 64-sample blocks, against the block's real-time budget.
-TEST (StarsModeProcessor, ModeSwitchBlockTime)
-{
-    using Clock = std::chrono::steady_clock;
-
-    for (double rate : { 48000.0, 192000.0 })
-    {
-        constexpr int block = 64;
-        DelayFixture f (rate, block);
-        f.mode->setTapeDelayTime (2.0f);
-        f.mode->tapeFeedbackBuffer.fill (0.7f);
-        f.mode->grainFeedbackBuffer.fill (0.7f);
-
-        auto l = noise (block, 11), r = noise (block, 12);
-        auto runBlock = [&]
-        {
-            float* ch[] = { l.data(), r.data() };
-            const auto start = Clock::now();
-            f.mode->process (ch, ch, block, 2, 2);
-            return std::chrono::duration<double, std::micro> (Clock::now() - start).count();
-        };
-
-        // Fill a good part of both lines before switching.
-        for (int i = 0; i < (int) (rate * 3.0) / block; ++i)
-            runBlock();
-
-        std::vector<double> switches, plain;
-        double worstClear = 0.0;
-        for (int round = 0; round < TestScale::scaled (40, 8); ++round)
-        {
-            for (int i = 0; i < 200; ++i)
-                plain.push_back (runBlock());
-
-            const auto start = Clock::now();
-            f.mode->mode = 1 - f.mode->mode;
-            f.mode->fadeOutFinished();
-            const auto clearTime = std::chrono::duration<double, std::micro> (Clock::now() - start).count();
-            worstClear = std::max (worstClear, clearTime);
-            switches.push_back (clearTime + runBlock());
-        }
-
-        std::sort (switches.begin(), switches.end());
-        std::sort (plain.begin(), plain.end());
-        const double worstSwitch = switches.back();
-        const double budget = block / rate * 1.0e6;
-        std::printf ("[ delay mode ] %.0f Hz, %d-sample blocks: mode-switch block worst %.1f us, 95%% %.1f us, "
-                     "median %.1f us (the switch alone: worst %.2f us); plain block median %.1f us; budget %.1f us, quarter %.1f us\n",
-                     rate, block, worstSwitch, switches[switches.size() * 95 / 100], switches[switches.size() / 2],
-                     worstClear, plain[plain.size() / 2], budget, budget / 4.0);
-        EXPECT_GT (worstSwitch, 0.0);
-    }
 }

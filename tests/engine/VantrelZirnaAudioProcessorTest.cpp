@@ -68,6 +68,15 @@ TEST (VantrelZirnaAudioProcessor, TempoFromThePlayHead)
         head.bpm = s.reported;
         p.processBlock (buffer, midi);
         EXPECT_EQ (p.getCurrentBpm(), s.expected) << "reported " << s.reported;
+
+        // What the chain and its modes work with, not only what the processor reports.
+        auto& chain = p.zirnaProcessor;
+        for (const juce::ZEKProcessorBase* node : { static_cast<juce::ZEKProcessorBase*> (&chain),
+                                                    static_cast<juce::ZEKProcessorBase*> (&chain.zirnaMode),
+                                                    static_cast<juce::ZEKProcessorBase*> (&chain.alienMode),
+                                                    static_cast<juce::ZEKProcessorBase*> (&chain.starsMode),
+                                                    static_cast<juce::ZEKProcessorBase*> (&chain.moonMode) })
+            EXPECT_EQ (node->getBpm(), s.expected) << "reported " << s.reported;
     }
 
     p.setPlayHead (nullptr);
@@ -75,39 +84,62 @@ TEST (VantrelZirnaAudioProcessor, TempoFromThePlayHead)
 
 TEST (VantrelZirnaAudioProcessor, ChannelHandling)
 {
-    // Reference: stereo in and out, the same signal on both channels.
-    auto reference = std::make_unique<VantrelZirnaAudioProcessor>();
-    setLayout (*reference, Set::stereo(), Set::stereo());
-    reference->prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> same (2, 512);
-    fill (same, 0, 0.5f);
-    fill (same, 1, 0.5f);
-    juce::MidiBuffer midi;
-    reference->processBlock (same, midi);
+    // With every mode on, so that the channels differ. The reference runs the chain of a
+    // like instance directly on a two-channel work copy of what each layout feeds it.
+    auto makeProcessor = [] (Set in, Set out)
+    {
+        auto p = std::make_unique<VantrelZirnaAudioProcessor>();
+        setLayout (*p, in, out);
+        for (const char* id : { "paramWowFlutterModulationDepth", "paramModFXModulationAmount", "paramDelayMix", "paramReverbMix" })
+            p->parameters.getParameter (id)->setValueNotifyingHost (0.5f);
+        p->parameters.getParameter ("paramWowFlutterModStereo")->setValueNotifyingHost (1.0f);
+        p->prepareToPlay (48000.0, 512);
+        return p;
+    };
 
     struct Case { Set in, out; };
     const Case cases[] = { { Set::mono(), Set::stereo() }, { Set::mono(), Set::mono() }, { Set::stereo(), Set::stereo() } };
 
     for (const auto& c : cases)
     {
-        auto p = std::make_unique<VantrelZirnaAudioProcessor>();
-        setLayout (*p, c.in, c.out);
-        p->prepareToPlay (48000.0, 512);
+        const auto name = c.in.getDescription() + " -> " + c.out.getDescription();
+        auto p = makeProcessor (c.in, c.out);
+        auto reference = makeProcessor (Set::stereo(), Set::stereo());
+        juce::MidiBuffer midi;
 
-        juce::AudioBuffer<float> buffer (2, 512);
-        fill (buffer, 0, 0.5f);
-        fill (buffer, 1, -0.25f); // ignored with a mono input
-        p->processBlock (buffer, midi);
-
-        // A mono input feeds both work channels; every output channel carries
-        // its work channel's result; channel 0 never depends on channel 1.
-        const int numOut = c.out.size();
-        for (int ch = 0; ch < numOut; ++ch)
+        for (int block = 0; block < 4; ++block)
         {
-            if (c.in.size() == 2 && ch == 1)
-                continue;
-            for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (buffer.getSample (ch, i), same.getSample (ch, i)) << c.in.getDescription() << " -> " << c.out.getDescription();
+            juce::AudioBuffer<float> buffer (2, 512);
+            fill (buffer, 0, 0.5f);
+            fill (buffer, 1, -0.25f); // ignored with a mono input
+            const juce::AudioBuffer<float> input (buffer);
+
+            // A mono input feeds both work channels.
+            juce::AudioBuffer<float> work (2, 512);
+            work.copyFrom (0, 0, input, 0, 0, 512);
+            work.copyFrom (1, 0, input, c.in.size() == 2 ? 1 : 0, 0, 512);
+            const int numOut = c.out.size(); // a mono output runs the chain on one channel
+            reference->zirnaProcessor.process (work.getArrayOfWritePointers(), work.getArrayOfWritePointers(), 512, numOut, numOut);
+
+            p->processBlock (buffer, midi);
+
+            // Every output channel carries its work channel's result; a mono output never
+            // writes the second channel of the buffer.
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const auto& expected = ch < c.out.size() ? work : input;
+
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i)) << name << ", channel " << ch << ", sample " << i;
+            }
+
+            if (c.out.size() == 2 && block == 3)
+            {
+                int differing = 0;
+                for (int i = 0; i < 512; ++i)
+                    differing += work.getSample (0, i) != work.getSample (1, i) ? 1 : 0;
+                EXPECT_GT (differing, 256) << name << ": the channels must differ";
+            }
         }
     }
 }

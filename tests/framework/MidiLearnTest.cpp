@@ -373,6 +373,59 @@ TEST (MidiLearn, ArmCancelWhileFeedingThreaded)
     }
 }
 
+TEST (MidiLearn, ReadingTheMappingNeverDivertsAnEventThreaded)
+{
+    // The editor reads the learn mapping on every tick; an event that arrives while it
+    // reads must still complete the learn and never reach the mapping it matches.
+    MidiTestProcessor p;
+    p.midiMappingModel->addMapping (makeMapping (1, 1, "gain", 7));
+
+    juce::MidiBuffer buffer;
+    buffer.addEvent (cc (7, 63), 0);
+
+    constexpr int rounds = 3000;
+    std::atomic<int> armedRound { -1 }, fedRound { -1 };
+    std::thread audio ([&]
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            while (armedRound.load() != round)
+                std::this_thread::yield();
+
+            p.handleMidiMappings (buffer);
+            fedRound.store (round);
+        }
+    });
+
+    int diverted = 0;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        p.startMidiLearn (learnTemplate (1, "other"));
+        armedRound.store (round);
+
+        while (fedRound.load() != round)
+        {
+            const auto seen = p.getLearnMapping();
+            ASSERT_EQ (seen.data1, "other");
+        }
+
+        if (p.isMidiLearnActive())
+        {
+            ++diverted;
+            p.cancelMidiLearn();
+        }
+
+        EXPECT_EQ (p.getLearnMapping().number, 7);
+    }
+
+    audio.join();
+    runPostedMessages();
+
+    EXPECT_EQ (diverted, 0);
+    EXPECT_FLOAT_EQ (p.value ("gain"), 0.25f);
+}
+
 //==============================================================================
 TEST (LiveActions, MappedSceneSelectsInTheBrowsedGroupAndLoadsItsPreset)
 {
@@ -459,8 +512,26 @@ TEST (LiveActions, WorkQueuedForADestroyedProcessorIsHarmless)
         p.performLiveAction (makeMapping (2, 0, paramIds::liveScene, 0, 2));
     }
 
+    // A new processor in the same place in memory must not receive the dead one's work.
+    alignas (MidiTestProcessor) unsigned char place[sizeof (MidiTestProcessor)];
+    {
+        auto* first = new (place) MidiTestProcessor();
+        first->liveModel->selectScene (0, 0, false);
+        first->midiMappingModel->addMapping (makeMapping (2, 1, paramIds::liveNextGroup, 20));
+        first->performLiveAction (makeMapping (2, 0, paramIds::liveNextGroup, 0));
+        first->feed ({ cc (20, 1) });
+        first->~MidiTestProcessor();
+    }
+
+    auto* second = new (place) MidiTestProcessor();
+    const auto group = second->liveModel->currentGroup;
+    const auto scene = second->liveModel->activeScene;
     runPostedMessages();
-    SUCCEED();
+
+    EXPECT_EQ (second->liveModel->currentGroup, group);
+    EXPECT_EQ (second->liveModel->activeScene, scene);
+    EXPECT_EQ (second->midiMappingModel->getNumMappings(), 0);
+    second->~MidiTestProcessor();
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "framework/SpecialFolders.h"
 
 #include <map>
+#include <utility>
 #include <unistd.h>
 
 namespace
@@ -163,6 +164,37 @@ TEST_F (PresetModel, LoadingTheCurrentPresetAgainNeedsForce)
     EXPECT_EQ (processor.get ("gain"), -2.0f);
     EXPECT_EQ (listener.notified.size(), 2);
     EXPECT_FALSE (model().changed);
+}
+
+TEST_F (PresetModel, APresetTheProcessorRefusesChangesNothing)
+{
+    // The file breaks after the model has checked it and before the processor reads it.
+    struct BreakingProcessor : PresetTestProcessor
+    {
+        auto loadPreset (const juce::File& file, bool pathOnly)
+            -> decltype (std::declval<PresetTestProcessor&>().loadPreset (file, pathOnly)) override
+        {
+            file.replaceWithText ("<vantrel_zirna><PARAM id=\"gain\" value=");
+            return PresetTestProcessor::loadPreset (file, pathOnly);
+        }
+    };
+
+    const auto kept = writeFactoryPreset ("Kept.vantrel");
+    const auto breaking = writeFactoryPreset ("Breaking.vantrel");
+
+    BreakingProcessor breaker;
+    auto& breakerModel = *breaker.presetManager;
+    breakerModel.setCurrentPresetFile (kept);
+    breaker.set ("gain", 7.0f);
+    ASSERT_TRUE (breakerModel.changed);
+
+    RecordingListener listener (breakerModel);
+    EXPECT_FALSE (breakerModel.loadPreset (breaking, false));
+
+    EXPECT_EQ (breakerModel.getCurrentPresetFile(), kept);
+    EXPECT_TRUE (breakerModel.changed);
+    EXPECT_TRUE (listener.notified.isEmpty());
+    EXPECT_EQ (breaker.get ("gain"), 7.0f);
 }
 
 TEST_F (PresetModel, ValidityAndFactoryMark)

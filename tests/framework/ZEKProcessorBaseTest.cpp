@@ -3,7 +3,12 @@
 #include "framework/ZEKProcessorBase.h"
 #include "support/AllocationCounter.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace
@@ -297,4 +302,77 @@ TEST (ZEKProcessorBase, ProcessNeverAllocates)
     node.process (juce::dsp::ProcessContextReplacing<float> (audioBlock));
     node.process (ch, ch, 0, 2, 2);
     EXPECT_EQ (scope.count(), 0u);
+}
+
+TEST (ZEKProcessorBase, EveryChannelIsCrossfadedPreparedOrNot)
+{
+    // Unequal fade times make a switch before prepare start a real fade (from the
+    // default rate); a node prepared without a channel count, or for fewer channels
+    // than a block brings, must still crossfade every channel of it.
+    struct Case
+    {
+        const char* name;
+        std::function<void (ShapingNode&)> prepare;
+    };
+
+    const Case cases[] = {
+        { "never prepared", [] (ShapingNode&) {} },
+        { "prepared with rate and block", [] (ShapingNode& n) { n.prepare (44100.0, 64); } },
+        { "prepared for three channels", [] (ShapingNode& n) { n.prepare (juce::dsp::ProcessSpec { 44100.0, 64, 3 }); } },
+    };
+
+    constexpr int channels = 5, length = 300;
+
+    for (const auto& c : cases)
+    {
+        ShapingNode node;
+        node.setFadeSeconds (0.01f, 0.02f);
+        c.prepare (node);
+        node.setEnabled (false);
+        ASSERT_TRUE (node.isFading()) << c.name;
+
+        juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> gain (1.0f);
+        gain.reset (44100.0, (double) 0.02f);
+        gain.setTargetValue (0.0f);
+        const auto start = gain.getNextValue();
+        auto end = start;
+        for (int i = 0; i < length; ++i)
+            end = gain.getNextValue();
+
+        juce::AudioBuffer<float> block (channels, length), dry (channels, length);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < length; ++i)
+                dry.setSample (ch, i, std::sin ((float) i * 0.05f * (float) (ch + 1)));
+        block.makeCopyOf (dry);
+
+        // Bounded by a watchdog: a crossfade that never ends must fail, not hang the suite.
+        std::promise<std::size_t> done;
+        auto finished = done.get_future();
+        std::thread worker ([&]
+        {
+            AllocationCounter::Scope scope;
+            node.process (block.getArrayOfReadPointers(), block.getArrayOfWritePointers(), length, channels, channels);
+            done.set_value (scope.count());
+        });
+
+        if (finished.wait_for (std::chrono::seconds (20)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << c.name << ": the crossfade does not end";
+            worker.detach();
+            std::_Exit (1);
+        }
+
+        worker.join();
+        EXPECT_EQ (finished.get(), 0u) << c.name;
+        EXPECT_EQ (node.getFadeGain().getCurrentValue(), end) << c.name;
+
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < length; ++i)
+            {
+                const auto g = start + (end - start) * (float) i / (float) length;
+                const auto x = dry.getSample (ch, i);
+                ASSERT_NEAR (block.getSample (ch, i), (1.0f - g) * x + g * ShapingNode::shape (x), 1.0e-6f)
+                    << c.name << ", channel " << ch << ", sample " << i;
+            }
+    }
 }

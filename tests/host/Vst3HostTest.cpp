@@ -4,8 +4,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -168,4 +170,47 @@ TEST (Vst3Host, RestoresAStateSavedByAnotherInstance)
     juce::MemoryBlock again;
     second->getStateInformation (again);
     EXPECT_EQ (again, saved);
+}
+
+TEST (Vst3Host, RestoreBringsBackEveryValueAsSavedAfterRandomValues)
+{
+    auto plugin = loadPlugin (44100.0, 256);
+    ASSERT_NE (plugin, nullptr);
+
+    const auto& parameters = plugin->getParameters();
+    std::vector<juce::AudioProcessorParameter*> own;
+    for (auto* parameter : parameters)
+        if (parameter != plugin->getBypassParameter())
+            own.push_back (parameter);
+    ASSERT_EQ (own.size(), 55u);
+
+    // A saved state with mode switches on and off; the other values spread over their ranges.
+    for (size_t i = 5; i < own.size(); ++i)
+        own[i]->setValueNotifyingHost ((float) (i % 5) / 4.0f);
+    const float switches[] = { 1.0f, 1.0f, 1.0f, 0.0f, 0.0f }; // power, then the four modes
+    for (size_t i = 0; i < 5; ++i)
+        own[i]->setValueNotifyingHost (switches[i]);
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    // What the host reads once the state is in place: the values as the plug-in holds
+    // them (a value set between two steps of a parameter is held on a step).
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    std::vector<float> saved;
+    for (auto* parameter : own)
+        saved.push_back (parameter->getValue());
+    ASSERT_TRUE (std::find (saved.begin() + 1, saved.begin() + 5, 1.0f) != saved.begin() + 5) << "a mode switch on";
+
+    for (const int seed : { 1, 2, 3, 4, 5, 6, 7, 8 })
+    {
+        juce::Random random (seed);
+        for (auto* parameter : own)
+            parameter->setValueNotifyingHost (random.nextFloat());
+
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+
+        for (size_t i = 0; i < own.size(); ++i)
+            EXPECT_EQ (own[i]->getValue(), saved[i]) << "seed " << seed << ", " << own[i]->getName (100);
+    }
 }

@@ -6,14 +6,20 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <string>
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
 
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("zirna-test-", "", false);
-    root.createDirectory();
+    // Created atomically: test processes started together never share a folder.
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("zirna-test-XXXXXX").getFullPathName().toStdString();
+
+    if (mkdtemp (pattern.data()) == nullptr)
+        return 1;
+
+    const juce::File root (juce::String (pattern.c_str()));
     const auto data = root.getChildFile ("data");
     const auto config = root.getChildFile ("config");
     data.createDirectory();
