@@ -66,14 +66,73 @@ void ModulatedDelayLine::process (const float* input, const float* delaySeconds,
         return;
 
     // Until every position has been rewritten since a lazy clear, reads check their age.
-    int i = 0;
+    int done = 0;
 
-    while (i < numSamples && ! fresh.isComplete (size))
+    if (! fresh.isComplete (size))
+        done = run<true> (input, delaySeconds, feedback, output, numSamples);
+
+    run<false> (input + done, delaySeconds + done, feedback + done, output + done, numSamples - done);
+}
+
+template <bool checkAge>
+int ModulatedDelayLine::run (const float* input, const float* delaySeconds, const float* feedback,
+                             float* output, int numSamples) noexcept
+{
+    auto* const data = buffer.get();
+    const auto maxDelay = (float) maxDelaySamples;
+    const auto sizeAsFloat = (float) size;
+
+    for (int i = 0; i < numSamples; ++i)
     {
-        processSample<true> (input[i], delaySeconds[i], feedback[i], output[i]);
-        ++i;
+        if (checkAge && fresh.isComplete (size))
+            return i;
+
+        data[writeIndex] = input[i];
+
+        if (feedback[i] != 0.0f)
+            data[writeIndex] = feedback[i] * lastOutput + data[writeIndex];
+
+        if (checkAge)
+            fresh.noteWrite (size);
+
+        // Negative delays and delays that are not a number read as 0.
+        auto d = delaySeconds[i] * sampleRate;
+
+        if (! (d >= 0.0f))
+            d = 0.0f;
+
+        d = std::min (maxDelay, d);
+
+        auto position = (float) writeIndex - d;
+
+        if (position < 0.0f)
+            position = position + sizeAsFloat;
+
+        auto k = (int) position;
+        const auto f = position - (float) k;
+
+        // A position that float rounding brings up to the end wraps to the start.
+        if (k >= size)
+            k -= size;
+
+        const auto previous = k - 1 < 0 ? k - 1 + size : k - 1;
+        const auto a = checkAge ? fresh.read (data, previous, writeIndex, size) : data[previous];
+        const auto b = checkAge ? fresh.read (data, k, writeIndex, size) : data[k];
+        auto y = (b - a) * f + a;
+
+        if (dcBlockerOn)
+        {
+            dcState = (y - dcState) * dcCoefficient + dcState;
+            y = y - dcState;
+        }
+
+        lastOutput = y;
+
+        if (++writeIndex >= size)
+            writeIndex = 0;
+
+        output[i] = y;
     }
 
-    for (; i < numSamples; ++i)
-        processSample<false> (input[i], delaySeconds[i], feedback[i], output[i]);
+    return numSamples;
 }
