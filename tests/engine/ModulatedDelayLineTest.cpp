@@ -150,3 +150,46 @@ TEST (ModulatedDelayLine, DcBlockerRemovesAConstant)
     EXPECT_GT (std::abs (out[100]), 0.1f);
     EXPECT_LT (std::abs (out.back()), 1.0e-5f); // float settles within a few ulps of 0
 }
+
+TEST (ModulatedDelayLine, LazyClearSoundsExactlyLikeZeroing)
+{
+    // Two lines with the same past; one is zeroed, the other cleared in constant time.
+    // Fed the same material in blocks that cross the point where every position has
+    // been rewritten, with delays up to the longest and feedback on, both must agree
+    // bit for bit.
+    const float delays[] = { 0.0f, 0.0013f, 0.02f, 0.05f, 1.0f };
+
+    for (const float delay : delays)
+    {
+        ModulatedDelayLine zeroed, lazy;
+        for (auto* line : { &zeroed, &lazy })
+        {
+            line->maxDelaySeconds = 0.05f;
+            line->dcBlockerOn = true;
+            line->prepare (44100.0f);
+        }
+
+        const int n = 6000;
+        std::vector<float> in ((size_t) n), times ((size_t) n), feedback ((size_t) n, 0.6f), a ((size_t) n), b ((size_t) n);
+        for (int i = 0; i < n; ++i)
+        {
+            in[(size_t) i] = std::sin ((float) i * 0.05f);
+            times[(size_t) i] = delay * (0.75f + 0.25f * std::sin ((float) i * 0.002f));
+        }
+
+        zeroed.process (in.data(), times.data(), feedback.data(), a.data(), n);
+        lazy.process (in.data(), times.data(), feedback.data(), b.data(), n);
+
+        zeroed.clear();
+        lazy.clearLazily();
+
+        for (const int block : { 1, 700, 1500, 3799 })
+        {
+            zeroed.process (in.data(), times.data(), feedback.data(), a.data(), block);
+            lazy.process (in.data(), times.data(), feedback.data(), b.data(), block);
+
+            for (int i = 0; i < block; ++i)
+                ASSERT_EQ (a[(size_t) i], b[(size_t) i]) << "delay " << delay << ", block of " << block << ", sample " << i;
+        }
+    }
+}
