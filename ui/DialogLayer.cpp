@@ -648,8 +648,10 @@ DialogLayer::Outcome DialogLayer::resolve (const Pending& pending, const DialogA
 
             const auto initialFields = outcome.fields;
 
-            for (const auto& [name, text] : answer.fields)
+            for (const auto& typed : answer.fields)
             {
+                const auto& name = typed.first;
+                const auto& text = typed.second;
                 const auto& fields = request.alert.fields;
                 const auto field = std::find_if (fields.begin(), fields.end(),
                                                  [&] (const DialogField& f) { return f.name == name; });

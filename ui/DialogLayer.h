@@ -10,7 +10,7 @@
 // result codes and shortcut keys, icons, combo boxes, text editors, menu items
 // with their IDs, ticks and actions, file-chooser settings) is shown unchanged.
 //
-// Example, a question with two buttons:
+// A question with two buttons:
 //
 //     ZEK::AlertRequest question;
 //     question.title = "OVERWRITE PRESET";
@@ -23,8 +23,56 @@
 //             model.overwriteCurrentPreset();
 //     });
 //
-// Tests install a DialogLayer::Responder (see below) that sees every request and
-// answers it; then no window is opened at all.
+// An input dialog with an editable combo box and a text editor; Return presses "Save":
+//
+//     ZEK::AlertRequest dialog;
+//     dialog.title = "NEW PRESET";
+//     dialog.fields = { ZEK::DialogField::comboBox ("bank_name", "bank", banks, true,
+//                                                   banks.isEmpty() ? "Bank 1" : ""),
+//                       ZEK::DialogField::textEditor ("preset_name", "preset", "New Preset") };
+//     dialog.buttons = { { "CANCEL", 0 }, { "SAVE", 1, juce::KeyPress (juce::KeyPress::returnKey) } };
+//
+//     ZEK::DialogLayer::showAlert (*this, dialog, [this] (const ZEK::AlertResult& r)
+//     {
+//         if (r.button == 1)
+//             saveNewPreset (r.text ("bank_name"), r.text ("preset_name"));
+//     });
+//
+// A menu with item IDs and items that carry actions. The callback captures the
+// list the IDs index as it was when the menu was shown:
+//
+//     juce::PopupMenu menu;
+//     menu.addItem ("Save as new preset...", [this] { showNewPresetDialog(); });
+//     menu.addItem (1, "Default", true, isCurrent);
+//
+//     ZEK::DialogLayer::showMenu (*this, menu,
+//                                 juce::PopupMenu::Options().withTargetComponent (&nameLabel)
+//                                                           .withMinimumWidth (175),
+//                                 [this, shown = items] (int id)
+//                                 {
+//                                     if (id >= 1 && id <= (int) shown.size())
+//                                         model.loadPreset (shown[(size_t) id - 1].presetFile, true);
+//                                 });
+//
+// A message box that needs no answer:
+//
+//     ZEK::DialogLayer::showMessageBox (*this, juce::MessageBoxIconType::WarningIcon,
+//                                       "Warning", "Help file does not exist!");
+//
+// A file chooser (no files in the answer when it was cancelled):
+//
+//     ZEK::FileChooserRequest chooser;
+//     chooser.title = "Load preset";
+//     chooser.startFolder = model.getPresetsFolder();
+//     chooser.patterns = "*." + model.presetExtension;
+//
+//     ZEK::DialogLayer::chooseFiles (*this, chooser, [this] (const juce::Array<juce::File>& files)
+//     {
+//         model.loadPreset (files.isEmpty() ? juce::File() : files.getFirst(), false);
+//     });
+//
+// Tests install a DialogLayer::Responder (tests/ui/ScriptedDialogs.h is a ready
+// one) that sees every request and answers it; then no window opens at all.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -3,6 +3,7 @@
 #include "ui/ZEKPluginSettings.h"
 
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <sys/resource.h>
 
@@ -153,8 +154,9 @@ TEST_F (PluginSettingsFixture, UnreadableFileIsLeftUntouchedUntilTheNextSave)
     for (const auto* content : contents)
     {
         file.create();
-        file.replaceWithText (content);
-        const auto before = file.loadFileAsString();
+        file.replaceWithData (content, std::strlen (content));
+        juce::MemoryBlock before;
+        file.loadFileAsData (before);
         const auto modified = file.getLastModificationTime();
 
         {
@@ -163,7 +165,9 @@ TEST_F (PluginSettingsFixture, UnreadableFileIsLeftUntouchedUntilTheNextSave)
             EXPECT_FALSE (animation (settings));
         }
 
-        EXPECT_EQ (file.loadFileAsString(), before);
+        juce::MemoryBlock after;
+        file.loadFileAsData (after);
+        EXPECT_EQ (after, before);
         EXPECT_EQ (file.getLastModificationTime(), modified);
     }
 
