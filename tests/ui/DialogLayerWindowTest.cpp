@@ -1,0 +1,159 @@
+// The dialog layer without a responder: real JUCE windows, opened without a
+// modal loop. Needs an X display (the suite runs under xvfb-run); skipped
+// without one.
+#include <gtest/gtest.h>
+
+#include "framework/PostedMessages.h"
+#include "ui/DialogLayer.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <memory>
+
+using ZEK::DialogLayer;
+
+namespace
+{
+// Xvfb runs no window manager, and a window there can raise an X error (a
+// BadAtom for a property no window manager announced) that Xlib's default
+// handler turns into the end of the process. JUCE installs its own handler only
+// in stand-alone applications, so the test installs one that ignores them.
+void ignoreXErrors()
+{
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+
+    if (void* xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+        if (auto setHandler = reinterpret_cast<SetHandler> (dlsym (xlib, "XSetErrorHandler")))
+            setHandler ([] (void*, void*) { return 0; });
+}
+
+bool hasDisplay()
+{
+    return std::getenv ("DISPLAY") != nullptr
+           && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+struct DialogWindowFixture : ::testing::Test
+{
+    void SetUp() override
+    {
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs an X display";
+
+        ignoreXErrors();
+    }
+
+    void TearDown() override
+    {
+        owner.reset();
+        runMessageLoopFor (50);
+        EXPECT_EQ (DialogLayer::getNumOpenDialogs(), 0);
+        EXPECT_EQ (modal().getNumModalComponents(), 0);
+    }
+
+    static juce::ModalComponentManager& modal() { return *juce::ModalComponentManager::getInstance(); }
+
+    static ZEK::AlertRequest newPresetDialog()
+    {
+        ZEK::AlertRequest dialog;
+        dialog.title = "New preset";
+        dialog.fields = { ZEK::DialogField::comboBox ("bank_name", "Bank", {}, true, "Bank 1"),
+                          ZEK::DialogField::textEditor ("preset_name", "Preset", "New Preset") };
+        dialog.buttons = { { "Cancel", 0 }, { "Save", 1, juce::KeyPress (juce::KeyPress::returnKey) } };
+        return dialog;
+    }
+
+    // The window the layer opened: the topmost modal component.
+    template <typename WindowType>
+    static WindowType* openWindow()
+    {
+        runMessageLoopFor (50);
+        return modal().getNumModalComponents() > 0 ? dynamic_cast<WindowType*> (modal().getModalComponent (0)) : nullptr;
+    }
+
+    std::unique_ptr<juce::Component> owner = std::make_unique<juce::Component>();
+    int answers = 0;
+};
+} // namespace
+
+TEST_F (DialogWindowFixture, AlertWindowShowsTheRequestAndClosesWithItsOwnerWithoutAnswer)
+{
+    DialogLayer::showAlert (*owner, newPresetDialog(), [this] (const ZEK::AlertResult&) { ++answers; });
+
+    auto* window = openWindow<juce::AlertWindow>();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (window->isShowing());
+    EXPECT_EQ (window->getName(), "New preset");
+    EXPECT_EQ (window->getNumButtons(), 2);
+    auto* combo = window->getComboBoxComponent ("bank_name");
+    ASSERT_NE (combo, nullptr);
+    EXPECT_TRUE (combo->isTextEditable());
+    EXPECT_EQ (combo->getText(), "Bank 1");
+    EXPECT_EQ (window->getTextEditorContents ("preset_name"), "New Preset");
+
+    juce::Component::SafePointer<juce::Component> safeWindow (window);
+    owner.reset();
+    EXPECT_EQ (safeWindow, nullptr);
+
+    runMessageLoopFor (50);
+    EXPECT_EQ (answers, 0);
+}
+
+TEST_F (DialogWindowFixture, AlertWindowAnswersWithThePressedButtonAndTheTypedTexts)
+{
+    ZEK::AlertResult result;
+    DialogLayer::showAlert (*owner, newPresetDialog(), [&] (const ZEK::AlertResult& r)
+    {
+        result = r;
+        ++answers;
+    });
+
+    auto* window = openWindow<juce::AlertWindow>();
+    ASSERT_NE (window, nullptr);
+    window->getComboBoxComponent ("bank_name")->setText ("Pads");
+    window->getTextEditor ("preset_name")->setText ("Lead");
+
+    juce::Component::SafePointer<juce::Component> safeWindow (window);
+    juce::Component& keyTarget = *window;
+    EXPECT_TRUE (keyTarget.keyPressed (juce::KeyPress (juce::KeyPress::returnKey))); // the key of "Save"
+    runMessageLoopFor (100);
+
+    EXPECT_EQ (answers, 1);
+    EXPECT_EQ (result.button, 1);
+    EXPECT_EQ (result.text ("bank_name"), "Pads");
+    EXPECT_EQ (result.text ("preset_name"), "Lead");
+    EXPECT_EQ (safeWindow, nullptr);
+}
+
+TEST_F (DialogWindowFixture, MenuMessageBoxAndFileChooserCloseWithTheirOwner)
+{
+    juce::PopupMenu menu;
+    menu.addItem ("Open manual", [this] { ++answers; });
+    menu.addItem (5, "Medium");
+    DialogLayer::showMenu (*owner, menu, juce::PopupMenu::Options().withTargetScreenArea ({ 100, 100, 10, 10 }),
+                           [this] (int) { ++answers; });
+    ASSERT_EQ (openWindow<juce::Component>() != nullptr, true);
+
+    DialogLayer::showMessageBox (*owner, juce::MessageBoxIconType::WarningIcon, "Warning", "Help file does not exist!");
+    auto* box = openWindow<juce::AlertWindow>();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Warning");
+    EXPECT_EQ (box->getNumButtons(), 1);
+
+    ZEK::FileChooserRequest chooser;
+    chooser.title = "Load preset";
+    chooser.startFolder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    chooser.patterns = "*.vantrel";
+    chooser.nativeDialog = false; // JUCE's own dialog: no outside program in a test
+    DialogLayer::chooseFiles (*owner, chooser, [this] (const juce::Array<juce::File>&) { ++answers; });
+    ASSERT_NE (openWindow<juce::FileChooserDialogBox>(), nullptr);
+
+    EXPECT_EQ (modal().getNumModalComponents(), 3);
+    EXPECT_EQ (DialogLayer::getNumOpenDialogs(), 3);
+
+    owner.reset();
+    runMessageLoopFor (100);
+    EXPECT_EQ (modal().getNumModalComponents(), 0);
+    EXPECT_EQ (answers, 0);
+}
