@@ -117,11 +117,17 @@ void checkPicture (const ExpectedPicture& expected)
 }
 } // namespace
 
-TEST (Artwork, EveryStripDecodesWithItsFramesAndFrameSize)
+// One case per strip: the large ones take a while to decode, and ctest runs them side by side.
+class ArtworkStrip : public ::testing::TestWithParam<ExpectedPicture> {};
+
+TEST_P (ArtworkStrip, DecodesWithItsFramesAndFrameSize)
 {
-    for (const auto& strip : strips)
-        checkPicture (strip);
+    checkPicture (GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P (Artwork, ArtworkStrip, ::testing::ValuesIn (strips),
+                          [] (const ::testing::TestParamInfo<ExpectedPicture>& param)
+                          { return std::string (param.param.resource); });
 
 TEST (Artwork, EveryButtonAndBackgroundDecodesAtItsSize)
 {
