@@ -92,7 +92,7 @@ FamilySymbol familySymbol (int family)
                 const float x = c.x - 21.0f + 42.0f * t;
                 const float envelope = std::sin (juce::MathConstants<float>::pi * t);
                 const float y = c.y - 10.0f * envelope * std::sin (juce::MathConstants<float>::twoPi * 1.5f * t)
-                                + 1.6f * std::sin (juce::MathConstants<float>::twoPi * 9.0f * t);
+                                + 1.2f * std::sin (juce::MathConstants<float>::twoPi * 8.0f * t);
                 if (i == 0)
                     s.stroked.startNewSubPath (x, y);
                 else

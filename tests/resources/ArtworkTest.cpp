@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -19,6 +20,12 @@ struct ExpectedPicture
     // the last frame the most.
     bool grows = false;
 };
+
+// Names the case in test output and in ctest's list.
+void PrintTo (const ExpectedPicture& picture, std::ostream* out)
+{
+    *out << picture.resource;
+}
 
 const ExpectedPicture strips[] = {
     { "big_knob_glow_strip_png", 101, 350, 350, true },
