@@ -30,10 +30,11 @@ void paintOrbit (juce::Graphics& g, juce::Point<float> centre, float radius, int
                  float phase, float direction, float size, float strength)
 {
     const float spacing = juce::MathConstants<float>::twoPi / (float) motes;
+    const float stagger = direction < 0.0f ? 0.5f : 0.0f; // the counter-rotating orbit sits between the other's motes
     for (int i = 0; i < motes; ++i)
     {
         // One loop moves every mote on by one spacing, so the picture repeats exactly.
-        const float angle = spacing * ((float) i + 0.5f * (direction < 0.0f ? 1.0f : 0.0f)) + direction * phase * spacing;
+        const float angle = spacing * ((float) i + stagger + direction * phase);
         const float light = moteLight (angle) * strength;
         if (light <= 0.01f)
             continue;
