@@ -1,0 +1,173 @@
+// The pictures and the font built into the product: every one present, decodable
+// and of the designed size, the strips with the designed frames.
+#include <BinaryData.h>
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+
+namespace
+{
+struct ExpectedPicture
+{
+    const char* resource;
+    int frames;
+    int frameWidth;
+    int frameHeight;
+    // Strips whose picture grows with the value: frame 0 shows (almost) nothing lit,
+    // the last frame the most.
+    bool grows = false;
+};
+
+// Names the case in test output and in ctest's list.
+void PrintTo (const ExpectedPicture& picture, std::ostream* out)
+{
+    *out << picture.resource;
+}
+
+const ExpectedPicture strips[] = {
+    { "big_knob_glow_strip_png", 101, 350, 350, true },
+    { "big_knob_base_strip_png", 101, 350, 350 },
+    { "medium_knob_strip_png", 101, 75, 75 },
+    { "small_knob_strip_png", 101, 35, 35 },
+    { "big_knob_ring_strip_png", 120, 500, 500, true },
+    { "big_knob_bg_hard_png", 120, 440, 440, true },
+    { "meter_strip_png", 101, 200, 400, true },
+    { "animation_strip_png", 84, 500, 500 },
+};
+
+const ExpectedPicture images[] = {
+    { "background_png", 1, 600, 864 },
+    { "bottom_background_png", 1, 600, 116 },
+    { "zirna_button_off_png", 1, 78, 78 },
+    { "zirna_button_on_png", 1, 78, 78 },
+    { "zirna_button_power_off_png", 1, 78, 78 },
+    { "alien_button_off_png", 1, 78, 78 },
+    { "alien_button_on_png", 1, 78, 78 },
+    { "alien_button_power_off_png", 1, 78, 78 },
+    { "stars_button_off_png", 1, 78, 78 },
+    { "stars_button_on_png", 1, 78, 78 },
+    { "stars_button_power_off_png", 1, 78, 78 },
+    { "moon_button_off_png", 1, 78, 78 },
+    { "moon_button_on_png", 1, 78, 78 },
+    { "moon_button_power_off_png", 1, 78, 78 },
+    { "mode_button_off_png", 1, 28, 29 },
+    { "mode_button_on_png", 1, 28, 29 },
+    { "small_switch_off_png", 1, 28, 29 },
+    { "small_switch_on_png", 1, 28, 29 },
+    { "type_switch_off_png", 1, 39, 17 },
+    { "type_switch_on_png", 1, 39, 17 },
+    { "expand_off_png", 1, 15, 15 },
+    { "expand_on_png", 1, 15, 15 },
+    { "power_off_png", 1, 20, 22 },
+    { "power_on_png", 1, 20, 21 },
+    { "web_normal_png", 1, 37, 20 },
+    { "web_over_png", 1, 37, 20 },
+    { "web_down_png", 1, 37, 20 },
+    { "size_normal_png", 1, 19, 20 },
+    { "size_over_png", 1, 19, 20 },
+    { "size_down_png", 1, 19, 20 },
+    { "settings_normal_png", 1, 20, 20 },
+    { "settings_over_png", 1, 20, 20 },
+    { "settings_down_png", 1, 20, 20 },
+    { "preset_load_normal_png", 1, 24, 18 },
+    { "preset_load_over_png", 1, 24, 18 },
+    { "preset_load_down_png", 1, 24, 18 },
+    { "preset_save_normal_png", 1, 18, 18 },
+    { "preset_save_over_png", 1, 18, 18 },
+    { "preset_save_down_png", 1, 18, 18 },
+    { "preset_previous_normal_png", 1, 20, 13 },
+    { "preset_previous_over_png", 1, 20, 13 },
+    { "preset_next_normal_png", 1, 20, 13 },
+    { "preset_next_over_png", 1, 20, 13 },
+};
+
+const char* const fontResource = "InterMedium_otf";
+
+juce::Image decode (const char* resource)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (resource, size);
+    if (data == nullptr || size <= 0)
+        return {};
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+}
+
+// Sum of alpha-weighted brightness over one frame: how much light it shows.
+double lightIn (const juce::Image& strip, int frame, int frameHeight)
+{
+    const juce::Image::BitmapData bitmap (strip, 0, frame * frameHeight, strip.getWidth(), frameHeight);
+    double light = 0.0;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            light += bitmap.getPixelColour (x, y).getPerceivedBrightness() * bitmap.getPixelColour (x, y).getFloatAlpha();
+    return light;
+}
+
+void checkPicture (const ExpectedPicture& expected)
+{
+    SCOPED_TRACE (expected.resource);
+    const auto image = decode (expected.resource);
+    ASSERT_TRUE (image.isValid()) << "missing or not a picture";
+    EXPECT_EQ (image.getWidth(), expected.frameWidth);
+    EXPECT_EQ (image.getHeight(), expected.frames * expected.frameHeight);
+
+    if (expected.grows && image.getHeight() == expected.frames * expected.frameHeight)
+    {
+        const double first = lightIn (image, 0, expected.frameHeight);
+        const double last = lightIn (image, expected.frames - 1, expected.frameHeight);
+        EXPECT_GT (last, 0.0);
+        EXPECT_LT (first, last * 0.5) << "frame 0 should be dark or empty, the last frame lit";
+    }
+}
+} // namespace
+
+// One case per strip: the large ones take a while to decode, and ctest runs them side by side.
+class ArtworkStrip : public ::testing::TestWithParam<ExpectedPicture> {};
+
+TEST_P (ArtworkStrip, DecodesWithItsFramesAndFrameSize)
+{
+    checkPicture (GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P (Artwork, ArtworkStrip, ::testing::ValuesIn (strips),
+                          [] (const ::testing::TestParamInfo<ExpectedPicture>& param)
+                          { return std::string (param.param.resource); });
+
+TEST (Artwork, EveryButtonAndBackgroundDecodesAtItsSize)
+{
+    for (const auto& image : images)
+        checkPicture (image);
+}
+
+TEST (Artwork, BinaryDataHoldsThePicturesAndTheFontAndNothingElse)
+{
+    std::set<std::string> expected { fontResource };
+    for (const auto& p : strips)
+        expected.insert (p.resource);
+    for (const auto& p : images)
+        expected.insert (p.resource);
+
+    std::set<std::string> embedded;
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+        embedded.insert (BinaryData::namedResourceList[i]);
+
+    EXPECT_EQ (embedded, expected);
+}
+
+TEST (Artwork, EmbeddedFontTurnsIntoATypeface)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (fontResource, size);
+    ASSERT_NE (data, nullptr);
+    ASSERT_GT (size, 0);
+
+    const auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+    ASSERT_NE (typeface, nullptr);
+    EXPECT_EQ (typeface->getName(), "Inter");
+
+    const juce::Font font (typeface);
+    EXPECT_GT (font.withHeight (15.0f).getStringWidthFloat ("Vantrel Zirna"), 50.0f);
+}
