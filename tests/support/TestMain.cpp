@@ -1,6 +1,9 @@
 // Test entry: runs every test with JUCE initialised on the main thread (the
 // message thread) and with the application-data folders pointed at a fresh
-// temporary folder, so no test reads or writes the user's own files.
+// temporary folder, so no test reads or writes the user's own files. The test
+// harness (assertions, leaks, windows, X errors) is installed before JUCE starts.
+#include "support/TestHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
@@ -10,6 +13,7 @@
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    TestHarness::install();
 
     const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getNonexistentChildFile ("zirna-test-", "", false);
@@ -28,5 +32,5 @@ int main (int argc, char** argv)
     }
 
     root.deleteRecursively();
-    return result;
+    return TestHarness::finish (result);
 }
