@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// Present in sanitizer builds only: prints a symbolized stack trace to stderr.
+extern "C" void __sanitizer_print_stack_trace() __attribute__ ((weak));
+
 namespace TestHarness
 {
 namespace
@@ -55,7 +58,18 @@ void handleAssertion (const juce::String& message)
         }
     }
 
-    const auto report = message + "\n" + juce::SystemStats::getStackBacktrace();
+    juce::String report;
+
+    if (&__sanitizer_print_stack_trace != nullptr)
+    {
+        writeToStderr (message + ", raised here:");
+        __sanitizer_print_stack_trace();
+        report = message + " (stack trace on stderr)";
+    }
+    else
+    {
+        report = message + "\n" + juce::SystemStats::getStackBacktrace();
+    }
 
     if (s.finished.load())
     {
