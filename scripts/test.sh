@@ -23,9 +23,11 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # Editor tests that need a display fail, rather than skip, without one.
 export ZIRNA_REQUIRE_DISPLAY=1
 
-# Runs a command with a virtual X display (24-bit, as JUCE's windows need).
+# Runs a command with a virtual X display: 24-bit, as JUCE's windows need, and
+# never reset (a server resets when its last client leaves, and tests running
+# side by side would lose or be refused their connection in that moment).
 with_display() {
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
 }
 
 if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
