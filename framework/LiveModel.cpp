@@ -2,6 +2,7 @@
 
 #include "SpecialFolders.h"
 #include "UserDataFile.h"
+#include "XmlFileReader.h"
 
 namespace juce
 {
@@ -98,7 +99,7 @@ bool LiveModel::loadFromFile (const juce::File& file)
         return false;
 
     currentFile = file;
-    fromValueTree (juce::ValueTree::fromXml (*xml));
+    fromValueTree (ZEK::XmlFileReader::toValueTree (*xml));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "MidiMappingModel.h"
 
 #include "UserDataFile.h"
+#include "XmlFileReader.h"
 
 namespace juce
 {
@@ -103,7 +104,7 @@ bool MidiMappingModel::loadFromFile (const juce::File& file)
         return false;
 
     currentFile = file;
-    addMappingsFromValueTree (juce::ValueTree::fromXml (*xml));
+    addMappingsFromValueTree (ZEK::XmlFileReader::toValueTree (*xml));
     return true;
 }
 

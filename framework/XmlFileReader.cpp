@@ -220,6 +220,27 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parseText (const void* data, si
     return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) length));
 }
 
+namespace
+{
+void removeTextElements (juce::XmlElement& xml)
+{
+    xml.deleteAllTextElements();
+
+    for (auto* child : xml.getChildIterator())
+        removeTextElements (*child);
+}
+} // namespace
+
+juce::ValueTree XmlFileReader::toValueTree (const juce::XmlElement& xml)
+{
+    if (xml.isTextElement())
+        return {};
+
+    juce::XmlElement elements (xml);
+    removeTextElements (elements);
+    return juce::ValueTree::fromXml (elements);
+}
+
 std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::File& file)
 {
     if (! file.existsAsFile() || file.getSize() > maxFileBytes)

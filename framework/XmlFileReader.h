@@ -8,6 +8,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
@@ -41,5 +42,10 @@ public:
         never closed, a declaration or second element after the root, a document type,
         or nesting deeper than maxNestingDepth. */
     static int nestingDepth (const juce::uint8* text, size_t numBytes) noexcept;
+
+    /** The value tree of a parsed document, as JUCE's ValueTree::fromXml builds it,
+        without the text between tags: a value tree has no place for it, and JUCE
+        drops it with an assertion. */
+    static juce::ValueTree toValueTree (const juce::XmlElement& xml);
 };
 } // namespace ZEK

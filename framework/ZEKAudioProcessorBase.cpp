@@ -230,7 +230,7 @@ void ZEKAudioProcessorBase::setStateInformation (const void* data, int sizeInByt
     if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
         return;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = ZEK::XmlFileReader::toValueTree (*xml);
     dropNonFiniteParameterValues (tree);
     replaceParameterState (tree);
 
@@ -292,7 +292,7 @@ bool ZEKAudioProcessorBase::loadPreset (const juce::File& presetFile, bool pathO
         if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
             return false;
 
-        auto tree = juce::ValueTree::fromXml (*xml);
+        auto tree = ZEK::XmlFileReader::toValueTree (*xml);
         dropNonFiniteParameterValues (tree);
         presetStateParsed (tree);
         replaceParameterState (tree);

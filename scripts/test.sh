@@ -6,6 +6,8 @@
 #   2. the threaded tests built with the thread sanitizer;
 #   3. the release build: every test, the VST3 host test and the tools.
 # Any failure or sanitizer report stops the run with a non-zero status.
+# Every test run has a virtual X display of its own (xvfb-run), so editor tests
+# that open windows run everywhere; without one they would be skipped.
 # ZIRNA_QUICK=1 skips stages 1 and 2; ZIRNA_FUZZ_SECONDS sets the fuzzing time.
 set -euo pipefail
 
@@ -18,6 +20,15 @@ fuzz_seconds="${ZIRNA_FUZZ_SECONDS:-60}"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# Editor tests that need a display fail, rather than skip, without one.
+export ZIRNA_REQUIRE_DISPLAY=1
+
+# Runs a command with a virtual X display: 24-bit, as JUCE's windows need, and
+# never reset (a server resets when its last client leaves, and tests running
+# side by side would lose or be refused their connection in that moment).
+with_display() {
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
+}
 
 if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
     echo "== Address and undefined-behaviour sanitizers, fuzzers"
@@ -28,7 +39,7 @@ if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
     cmake --build "$asan" --target zirna_tests zirna_fuzzers -j "$jobs"
     # Every test of the suite but the ten-minute soak and the VST3 host test
     # (which loads the release module).
-    (cd "$asan" && ctest --output-on-failure -j "$jobs" -E 'Soak')
+    (cd "$asan" && with_display ctest --output-on-failure -j "$jobs" -E 'Soak')
 
     "$root/scripts/fuzz.sh" "$asan" "$fuzz_seconds"
 
@@ -38,7 +49,7 @@ if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZIRNA_SANITIZE=thread -DZIRNA_BUILD_TOOLS=OFF
     cmake --build "$tsan" --target zirna_tests -j "$jobs"
-    (cd "$tsan" && ctest --output-on-failure -j "$jobs" -R 'Threaded')
+    (cd "$tsan" && with_display ctest --output-on-failure -j "$jobs" -R 'Threaded')
 fi
 
 echo "== Release build: every test"
@@ -46,4 +57,4 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j "$jobs"
 cd "$build"
-ctest --output-on-failure -j "$jobs"
+with_display ctest --output-on-failure -j "$jobs"

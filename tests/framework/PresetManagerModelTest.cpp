@@ -266,7 +266,7 @@ TEST_F (PresetModel, TypedNamesNeverReachAnotherFolderOrFile)
     }
 
     EXPECT_TRUE (model().isValidName ("Warm Pad (2)"));
-    EXPECT_TRUE (model().isValidName ("Café"));
+    EXPECT_TRUE (model().isValidName (juce::String::fromUTF8 ("Caf\xc3\xa9")));
     EXPECT_TRUE (other.existsAsFile());
 }
 

@@ -81,3 +81,19 @@ TEST (XmlFileReader, StopsAtAZeroByteAndRefusesLargeFiles)
     EXPECT_EQ (ZEK::XmlFileReader::parse (folder), nullptr);
     folder.deleteRecursively();
 }
+
+TEST (XmlFileReader, ValueTreeLeavesOutTheTextBetweenTags)
+{
+    const auto xml = parse ("<a x=\"1\">stray<b y=\"2\">more<c/></b>tail</a>");
+    ASSERT_NE (xml, nullptr);
+
+    // JUCE's own conversion asserts on each text element (a failure in debug test runs).
+    const auto tree = ZEK::XmlFileReader::toValueTree (*xml);
+    EXPECT_EQ (tree.getType().toString(), "a");
+    EXPECT_EQ ((int) tree["x"], 1);
+    ASSERT_EQ (tree.getNumChildren(), 1);
+    EXPECT_EQ ((int) tree.getChild (0)["y"], 2);
+    EXPECT_EQ (tree.getChild (0).getNumChildren(), 1);
+
+    EXPECT_EQ (xml->getNumChildElements(), 3);   // the document itself keeps its text
+}

@@ -1,6 +1,9 @@
 // Test entry: runs every test with JUCE initialised on the main thread (the
 // message thread) and with the application-data folders pointed at a fresh
-// temporary folder, so no test reads or writes the user's own files.
+// temporary folder, so no test reads or writes the user's own files. The test
+// harness (assertions, leaks, windows, X errors) is installed before JUCE starts.
+#include "support/TestHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
@@ -11,6 +14,7 @@
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    TestHarness::install();
 
     // Created atomically: test processes started together never share a folder.
     auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -34,5 +38,5 @@ int main (int argc, char** argv)
     }
 
     root.deleteRecursively();
-    return result;
+    return TestHarness::finish (result);
 }

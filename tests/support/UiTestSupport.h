@@ -1,0 +1,90 @@
+// Helpers for editor (ui) tests.
+//
+// Headless (no window): build images and strips in memory, register them with
+// the image loader, draw a component with snapshot(), call mouse handlers with
+// events from makeMouseEvent().
+//
+// A test that needs a display (a real window, mouse events through the
+// desktop) puts its test suite name's suffix "OnDesktop" and starts with
+// ZIRNA_REQUIRE_DISPLAY(); scripts/test.sh runs every test under xvfb-run with
+// ZIRNA_REQUIRE_DISPLAY=1, where a missing display fails such a test; elsewhere
+// it is skipped. DesktopWindow puts a component on the desktop and moves the
+// mouse over it through the window's peer, as the window system would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace UiTest
+{
+/** True when an X display can be reached. */
+bool isDisplayAvailable();
+/** True when the run asks display tests to fail rather than skip without one. */
+bool isDisplayRequired();
+
+/** A colour that names frame index (0..255) of a test strip. */
+juce::Colour frameColour (int index);
+/** The frame index that colour names, or -1. */
+int frameIndexOf (juce::Colour colour);
+
+/** An ARGB strip of numFrames frames stacked top to bottom, each filled with
+    frameColour (its index), plus extraRows rows of padding at the bottom. */
+juce::Image makeStrip (int frameWidth, int frameHeight, int numFrames, int extraRows = 0);
+/** An ARGB image filled with one colour. */
+juce::Image makeImage (int width, int height, juce::Colour colour);
+
+/** A name no test has used yet in this process, ending in "_RES". */
+juce::String uniqueName (const juce::String& stem);
+/** Encodes image as PNG into memory kept for the life of the process (the
+    loader does not copy and the image cache keys by address) and registers it
+    with the image loader under name. */
+void registerPng (const juce::String& name, const juce::Image& image);
+/** Registers bytes that are not an image under name. */
+void registerBytes (const juce::String& name, const juce::MemoryBlock& bytes);
+
+/** The component drawn into an image of its own size (children included). */
+juce::Image snapshot (juce::Component& component);
+/** The colour at the centre of image. */
+juce::Colour centreColour (const juce::Image& image);
+/** True when every pixel of image is fully transparent (a null image counts). */
+bool isBlank (const juce::Image& image);
+
+/** A mouse event of the mouse source 0 at position over component. */
+juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position);
+
+/**
+    A top-level window holding content (not owned) for display tests; removed
+    from the desktop when destroyed.
+*/
+class DesktopWindow
+{
+public:
+    explicit DesktopWindow (juce::Component& content);
+    ~DesktopWindow();
+
+    /** Moves the mouse to position (in content's coordinates): the real
+        pointer (which JUCE reads back for isMouseOver) and, through the
+        window's peer, the event a pointer motion brings. */
+    void moveMouseTo (juce::Point<float> position);
+    /** Presses and releases the left button at position. */
+    void clickAt (juce::Point<float> position);
+
+private:
+    void send (juce::Point<float> position, juce::ModifierKeys mods);
+
+    juce::Component& content;
+    juce::int64 time = 0;
+};
+} // namespace UiTest
+
+/** Skips the test (fails it when the run requires a display) without an X display. */
+#define ZIRNA_REQUIRE_DISPLAY()                                                              \
+    do                                                                                       \
+    {                                                                                        \
+        if (! UiTest::isDisplayAvailable())                                                  \
+        {                                                                                    \
+            if (UiTest::isDisplayRequired())                                                 \
+                FAIL() << "This test needs an X display: run it under xvfb-run -a.";         \
+            GTEST_SKIP() << "No X display: run under xvfb-run -a to include this test.";     \
+        }                                                                                    \
+    } while (false)

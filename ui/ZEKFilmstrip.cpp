@@ -1,0 +1,78 @@
+#include "ZEKFilmstrip.h"
+
+#include <cmath>
+
+namespace juce
+{
+ZEKFilmstrip::ZEKFilmstrip (const String& imageName, int frameCount)
+{
+    frames.setImages (imageName, imageName, frameCount, {});
+    setValue (0.0f);
+}
+
+ZEKFilmstrip::~ZEKFilmstrip() = default;
+
+void ZEKFilmstrip::setValue (float x)
+{
+    if (! std::isfinite (x))
+        return;
+
+    // The raw input is compared, not the stored value: an inverted strip
+    // stores 1 - x, which a later x would otherwise be compared against.
+    if (x == lastInput && inverted == lastInputInverted)
+        return;
+
+    lastInput = x;
+    lastInputInverted = inverted;
+    value = inverted ? (float) (1.0 - (double) x) : x;
+
+    if (frames.numFrames < 1)
+        return;
+
+    const auto lastIndex = (float) (frames.numFrames - 1);
+    const auto index = (int) jlimit (0.0f, lastIndex, lastIndex * value);
+
+    if (index != currentFrame)
+    {
+        currentFrame = index;
+        currentFrameImage = frames.getFrame (index, false);
+        dirty = true;
+    }
+}
+
+void ZEKFilmstrip::paint (Graphics& g)
+{
+    if (currentFrameImage.isNull())
+        return;
+
+    auto frame = currentFrameImage;
+
+    if (! coloured)
+    {
+        // A copy: the frame shares its pixels with the cached strip.
+        frame = currentFrameImage.createCopy();
+        frame.desaturate();
+    }
+
+    g.drawImage (frame, getLocalBounds().toFloat(), RectanglePlacement::stretchToFit);
+}
+
+void ZEKFilmstrip::timerCallback()
+{
+    if (animating)
+    {
+        auto x = value + 0.03f;
+
+        if (x > 1.0f)
+            x = 0.0f;
+
+        setValue (x);
+        repaint();
+    }
+    else if (dirty)
+    {
+        repaint();
+        dirty = false;
+    }
+}
+} // namespace juce
