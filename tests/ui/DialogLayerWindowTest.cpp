@@ -1,47 +1,22 @@
 // The dialog layer without a responder: real JUCE windows, opened without a
-// modal loop. Needs an X display (the suite runs under xvfb-run); skipped
-// without one.
+// modal loop. Needs an X display (the suite runs under xvfb-run).
 #include <gtest/gtest.h>
 
 #include "framework/PostedMessages.h"
+#include "support/UiTestSupport.h"
 #include "ui/DialogLayer.h"
 
-#include <cstdlib>
-#include <dlfcn.h>
 #include <memory>
 
 using ZEK::DialogLayer;
 
 namespace
 {
-// Xvfb runs no window manager, and a window there can raise an X error (a
-// BadAtom for a property no window manager announced) that Xlib's default
-// handler turns into the end of the process. JUCE installs its own handler only
-// in stand-alone applications, so the test installs one that ignores them.
-void ignoreXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    if (void* xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
-        if (auto setHandler = reinterpret_cast<SetHandler> (dlsym (xlib, "XSetErrorHandler")))
-            setHandler ([] (void*, void*) { return 0; });
-}
-
-bool hasDisplay()
-{
-    return std::getenv ("DISPLAY") != nullptr
-           && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
-
-struct DialogWindowFixture : ::testing::Test
+struct DialogWindowOnDesktop : ::testing::Test
 {
     void SetUp() override
     {
-        if (! hasDisplay())
-            GTEST_SKIP() << "needs an X display";
-
-        ignoreXErrors();
+        ZIRNA_REQUIRE_DISPLAY();
     }
 
     void TearDown() override
@@ -77,7 +52,7 @@ struct DialogWindowFixture : ::testing::Test
 };
 } // namespace
 
-TEST_F (DialogWindowFixture, AlertWindowShowsTheRequestAndClosesWithItsOwnerWithoutAnswer)
+TEST_F (DialogWindowOnDesktop, AlertWindowShowsTheRequestAndClosesWithItsOwnerWithoutAnswer)
 {
     DialogLayer::showAlert (*owner, newPresetDialog(), [this] (const ZEK::AlertResult&) { ++answers; });
 
@@ -100,7 +75,7 @@ TEST_F (DialogWindowFixture, AlertWindowShowsTheRequestAndClosesWithItsOwnerWith
     EXPECT_EQ (answers, 0);
 }
 
-TEST_F (DialogWindowFixture, AlertWindowAnswersWithThePressedButtonAndTheTypedTexts)
+TEST_F (DialogWindowOnDesktop, AlertWindowAnswersWithThePressedButtonAndTheTypedTexts)
 {
     ZEK::AlertResult result;
     DialogLayer::showAlert (*owner, newPresetDialog(), [&] (const ZEK::AlertResult& r)
@@ -126,7 +101,7 @@ TEST_F (DialogWindowFixture, AlertWindowAnswersWithThePressedButtonAndTheTypedTe
     EXPECT_EQ (safeWindow, nullptr);
 }
 
-TEST_F (DialogWindowFixture, MenuMessageBoxAndFileChooserCloseWithTheirOwner)
+TEST_F (DialogWindowOnDesktop, MenuMessageBoxAndFileChooserCloseWithTheirOwner)
 {
     juce::PopupMenu menu;
     menu.addItem ("Open manual", [this] { ++answers; });
