@@ -445,8 +445,7 @@ void PresetMenuComponent::renamePreset (const String& newName)
 
     if (! PresetManagerModel::isValidName (newName))
         ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "Rename preset", "Invalid preset name");
-
-    if (PresetManagerModel::isValidName (newName) && model.renameCurrentPreset (newName))
+    else if (model.renameCurrentPreset (newName))
         return;
 
     // Refused: once the label has taken the typed text, it shows the file's name again.

@@ -415,11 +415,13 @@ TEST_F (BarDialogs, OverwriteAsksWithReturnOnYesAndReportsAFailedWrite)
         bool direct;
     };
 
+    int beforeSave = 0;
+
     for (const auto& c : { Case { false }, Case { true } })
     {
         SCOPED_TRACE (c.direct ? "direct" : "through the model");
         bar->overwriteDirectly = c.direct;
-        int beforeSave = 0;
+        beforeSave = 0;
         bar->onBeforeSave = [&] (juce::XmlElement* xml)
         {
             ++beforeSave;
