@@ -106,9 +106,11 @@ public:
     void addListener (Listener* l)    { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 
-private:
+    /** Writes a preset element to a file in the preset text format. Refuses a folder,
+        a file whose folder does not exist and a read-only file; returns whether it wrote. */
     bool writePreset (const juce::XmlElement& xml, const juce::File& file) const;
 
+private:
     juce::File currentPresetFile;
     juce::ListenerList<Listener> listeners;
     PreseteableProcessor* processor;

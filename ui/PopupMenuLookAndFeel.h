@@ -1,0 +1,23 @@
+// The look of the framework's popup menus: JUCE's V4 look with a larger menu font.
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace ZEK
+{
+/** Draws menus as the V4 look does, in a plain font of popupFontHeight pixels. */
+class PopupMenuLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    PopupMenuLookAndFeel();
+    ~PopupMenuLookAndFeel() override;
+
+    /** A plain font of popupFontHeight. */
+    juce::Font getPopupMenuFont() override;
+
+    float popupFontHeight = 32.0f;   // pixels
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopupMenuLookAndFeel)
+};
+} // namespace ZEK
