@@ -33,17 +33,17 @@ ZEKSlider::ParameterMenu::ParameterMenu (Component& o)
     menu.setLookAndFeel (&menuLookAndFeel);
 }
 
-void ZEKSlider::ParameterMenu::show (Rectangle<int> screenArea, AudioProcessorParameter* parameter)
+void ZEKSlider::ParameterMenu::show (Rectangle<int> screenArea, AudioProcessorParameter* boundParameter)
 {
     menu.clear();
 
     String parameterID;
 
-    if (auto* withID = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
+    if (auto* withID = dynamic_cast<AudioProcessorParameterWithID*> (boundParameter))
         parameterID = withID->getParameterID();
 
     if (parameterID.isNotEmpty())
-        menu.addSectionHeader ("Param: " + parameter->getName (28));
+        menu.addSectionHeader ("Param: " + boundParameter->getName (28));
 
     menu.addSeparator();   // PopupMenu adds none to an empty menu
 
@@ -236,6 +236,9 @@ MouseEvent ZEKSlider::withDragPosition (const MouseEvent& e) const
 
 void ZEKSlider::resetToDefault()
 {
+    if (isTwoValue() || ! isEnabled())
+        return;   // no single value to reset, or a disabled knob
+
     // One gesture, so that a host records the reset as one automation step.
     const ScopedDragNotification gesture (*this);
     setValue (getDoubleClickReturnValue(), sendNotificationSync);
@@ -275,7 +278,7 @@ void ZEKSlider::mouseDown (const MouseEvent& e)
     {
         dragStartPosition = anchorPosition = e.position;
         anchorOffset = {};
-        proportionAtPress = valueToProportionOfLength (getValue());
+        proportionAtPress = isTwoValue() ? 0.0 : valueToProportionOfLength (getValue());
         Slider::mouseDown (e);
     }
 
@@ -294,10 +297,12 @@ void ZEKSlider::mouseDrag (const MouseEvent& e)
 
         // Re-anchor: from here on the new sensitivity counts from where the
         // knob stands now, so the knob does not jump.
-        const auto axis = dragAxis();
-        const auto pixels = (valueToProportionOfLength (getValue()) - proportionAtPress) * getMouseDragSensitivity();
-        anchorOffset = axis * (float) pixels;
-        anchorPosition = e.position;
+        if (const auto axis = dragAxis(); ! axis.isOrigin())
+        {
+            const auto pixels = (valueToProportionOfLength (getValue()) - proportionAtPress) * getMouseDragSensitivity();
+            anchorOffset = axis * (float) pixels;
+            anchorPosition = e.position;
+        }
     }
 
     if (isEnabled())
@@ -308,7 +313,7 @@ void ZEKSlider::mouseUp (const MouseEvent& e)
 {
     Slider::mouseUp (e);
 
-    if (clickToStep && ! pressHandled && ! e.mouseWasDraggedSinceMouseDown() && ! e.mods.isCtrlDown())
+    if (clickToStep && isEnabled() && ! isTwoValue() && ! pressHandled && ! e.mouseWasDraggedSinceMouseDown() && ! e.mods.isCtrlDown())
     {
         auto next = getValue() + getInterval();
 

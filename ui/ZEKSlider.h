@@ -59,11 +59,11 @@ public:
         /** A menu for owner (the widget that holds it). */
         explicit ParameterMenu (Component& owner);
 
-        /** Rebuilds the menu for parameter (may be null) and shows it at
+        /** Rebuilds the menu for boundParameter (may be null) and shows it at
             screenArea (screen coordinates). Choosing "MIDI learn..." calls
             onMidiLearn with a parameter mapping of the parameter's ID, when
             the parameter has one. */
-        void show (Rectangle<int> screenArea, AudioProcessorParameter* parameter);
+        void show (Rectangle<int> screenArea, AudioProcessorParameter* boundParameter);
 
         std::function<void (ZEKMidiMapping)> onMidiLearn;   // called when "MIDI learn..." is chosen
         Component& owner;                                   // the widget that holds the menu

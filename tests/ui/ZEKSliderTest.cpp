@@ -234,6 +234,14 @@ TEST_F (Knob, ResetClicksFollowTheFormatAndAreOneGesture)
     processor.set ("paramGain", -12.0f);
     knob.mouseDoubleClick (mouse.event (centre, Mouse::left(), 2));
     EXPECT_EQ (knob.getValue(), -12.0);
+
+    // A disabled knob does not reset.
+    knob.resetOnDoubleClick = true;
+    knob.resetWithAlt = false;
+    knob.setEnabled (false);
+    mouse.click (centre, Mouse::left (ctrl));
+    knob.mouseDoubleClick (mouse.event (centre, Mouse::left(), 2));
+    EXPECT_EQ (knob.getValue(), -12.0);
 }
 
 //==============================================================================
@@ -677,7 +685,12 @@ TEST (ZEKSlider, TwoValueStylesPickTheNearerThumb)
     // The press picks the thumb that the value entry and the bubble then follow.
     mouse.press ({ 90.0f, 10.0f });
     EXPECT_EQ (range.draggedThumb, 2);
-    mouse.release ({ 90.0f, 10.0f });
+    mouse.drag ({ 80.0f, 10.0f }, Mouse::left (shift));   // Shift in mid-drag: no single value to re-anchor
+    mouse.release ({ 80.0f, 10.0f });
+    const auto minimum = range.getMinValue(), maximum = range.getMaxValue();
+    mouse.click ({ 90.0f, 10.0f }, Mouse::left (ctrl));    // nor to reset
+    EXPECT_EQ (range.getMinValue(), minimum);
+    EXPECT_EQ (range.getMaxValue(), maximum);
 
     juce::ZEKSlider knob;
     EXPECT_EQ (knob.getThumbAt (Mouse (knob).event ({}, {}, 1)), 0);
