@@ -1,5 +1,5 @@
-// The framework's filmstrip look: draws single frames of a strip for the
-// animated components and holds the settings of the knob look.
+// The framework's filmstrip look: knobs drawn from a strip, the sliders' value
+// bubbles, and single frames for the animated components.
 #pragma once
 
 #include "ZEKFilmstripFrames.h"
@@ -8,8 +8,11 @@ namespace juce
 {
 /**
     A LookAndFeel_V3 that holds one filmstrip (loaded by name from the image
-    loader's registered images) and draws its frames. One look is made per
-    strip and given to every widget that draws that strip; it must outlive
+    loader's registered images) and draws its frames: a rotary slider shows the
+    frame of its position (from the alternate strip while the mouse is over it
+    or drags it), an animated component the frame of its value. It draws the
+    sliders' value bubbles as a plain body without an arrow. One look is made
+    per strip and given to every widget that draws that strip; it must outlive
     those widgets. Message thread.
 */
 class ZEKLookAndFeel : public LookAndFeel_V3
@@ -28,6 +31,38 @@ public:
 
     /** Index of the frame drawFilmstripFrame draws for value, or -1 when it draws none. */
     int getFilmstripFrameIndex (float value) const noexcept;
+
+    /** Index of the frame a rotary slider at position (0..1) shows, with
+        inverted and frameOffset applied; -1 when the strip holds no frames or
+        position is not finite. */
+    int getKnobFrameIndex (float position) const noexcept;
+
+    //==========================================================================
+    /** The bubble body: bubbleFillColour at bubbleOpacity, outlined in
+        bubbleOutlineColour, rounded by bubbleCornerSize; no arrow. */
+    void drawBubble (Graphics& g, BubbleComponent& bubble, const Point<float>& tip, const Rectangle<float>& body) override;
+
+    /** With a trackImage: the track up to the thumb's centre (horizontal
+        linear style). Without one: nothing. */
+    void drawLinearSliderBackground (Graphics& g, int x, int y, int width, int height,
+                                     float sliderPos, float minSliderPos, float maxSliderPos,
+                                     Slider::SliderStyle style, Slider& slider) override;
+    /** With a thumbImage: the thumb at the slider's position. Without one: nothing. */
+    void drawLinearSliderThumb (Graphics& g, int x, int y, int width, int height,
+                                float sliderPos, float minSliderPos, float maxSliderPos,
+                                Slider::SliderStyle style, Slider& slider) override;
+    /** 0: image thumbs need no room at the track's ends. */
+    int getSliderThumbRadius (Slider& slider) override;
+    /** The frame of the slider's position fitted into its area by placement;
+        without frames, JUCE's V2 knob. */
+    void drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPos,
+                           float rotaryStartAngle, float rotaryEndAngle, Slider& slider) override;
+    /** A plain font of popupFontHeight. */
+    Font getSliderPopupFont (Slider& slider) override;
+    /** A ZEKSlider's popupPlacement; above for other sliders. */
+    int getSliderPopupPlacement (Slider& slider) override;
+    /** JUCE's V2 layout with this look's thumb radius. */
+    Slider::SliderLayout getSliderLayout (Slider& slider) override;
 
     /** Frame width of the strip of component's look (its own, else its nearest
         ancestor's, else the default look) when that is a ZEKLookAndFeel, else 0. */
@@ -51,6 +86,10 @@ public:
     RectanglePlacement placement { RectanglePlacement::stretchToFit };   // how a knob frame is fitted
 
 private:
+    Point<int> getThumbSize (Slider& slider) const;
+    float getThumbCentre (int x, int y, int width, int height, float sliderPos, Point<int> thumbSize,
+                          Slider::SliderStyle style) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZEKLookAndFeel)
 };
 } // namespace juce

@@ -1,10 +1,16 @@
 #include "ZEKSimpleImageButton.h"
 
+#include "DialogLayer.h"
+
 namespace juce
 {
 ZEKSimpleImageButton::ZEKSimpleImageButton() = default;
 
-ZEKSimpleImageButton::~ZEKSimpleImageButton() = default;
+ZEKSimpleImageButton::~ZEKSimpleImageButton()
+{
+    // No menu may outlive the look it draws with.
+    ZEK::DialogLayer::closeDialogsOf (*this);
+}
 
 void ZEKSimpleImageButton::setParameter (AudioProcessorParameter* p)
 {
@@ -13,5 +19,16 @@ void ZEKSimpleImageButton::setParameter (AudioProcessorParameter* p)
 
     parameter = p;
     repaint();
+}
+
+void ZEKSimpleImageButton::mouseDown (const MouseEvent& e)
+{
+    if (e.mods.isPopupMenu() && showParameterMenu)
+    {
+        parameterMenu.show (getScreenBounds(), parameter);
+        return;
+    }
+
+    ZEKImageButton::mouseDown (e);
 }
 } // namespace juce

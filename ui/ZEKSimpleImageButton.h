@@ -1,19 +1,16 @@
-// An image button bound to one host parameter, with the settings of its
-// right-click parameter menu.
+// An image button bound to one host parameter, with a right-click parameter menu.
 #pragma once
 
 #include "ZEKImageButton.h"
 #include "ZEKParametrizable.h"
-#include "framework/ZEKMidiMapping.h"
-
-#include <functional>
+#include "ZEKSlider.h"
 
 namespace juce
 {
 /**
-    A ZEKImageButton that knows its parameter. The editor's control set-up
-    decides whether a right click offers the parameter menu and what its
-    "MIDI learn..." item does. Message thread.
+    A ZEKImageButton that knows its parameter. With showParameterMenu, a right
+    click opens the knobs' parameter menu (the parameter's name and, when
+    offered, "MIDI learn...") instead of pressing the button. Message thread.
 */
 class ZEKSimpleImageButton : public ZEKImageButton,
                              public ZEKParametrizable
@@ -27,9 +24,12 @@ public:
     /** Binds the button to p (not owned); repaints when it changes. */
     void setParameter (AudioProcessorParameter* p) override;
 
-    bool showParameterMenu = false;                        // a right click opens the parameter menu
-    bool showMidiLearnItem = false;                        // the menu offers "MIDI learn..."
-    std::function<void (ZEKMidiMapping)> onMidiLearn;      // called when "MIDI learn..." is chosen
+    /** A right click with showParameterMenu opens parameterMenu; any other
+        press goes to the button. */
+    void mouseDown (const MouseEvent& e) override;
+
+    bool showParameterMenu = false;                       // a right click opens the parameter menu
+    ZEKSlider::ParameterMenu parameterMenu { *this };     // the menu, with its "MIDI learn..." settings
 
 private:
     AudioProcessorParameter* parameter = nullptr;

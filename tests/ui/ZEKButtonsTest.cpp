@@ -190,15 +190,8 @@ TEST (ZEKSimpleImageButton, IsAParametrizableImageButton)
     EXPECT_EQ (button.getParameter(), &parameter);
 
     EXPECT_FALSE (button.showParameterMenu);
-    EXPECT_FALSE (button.showMidiLearnItem);
-
-    juce::ZEKMidiMapping received;
-    button.onMidiLearn = [&received] (juce::ZEKMidiMapping m) { received = m; };
-    juce::ZEKMidiMapping learn;
-    learn.type = juce::ZEKMidiMapping::typeParameter;
-    learn.data1 = "paramTest";
-    button.onMidiLearn (learn);
-    EXPECT_EQ (received.data1, "paramTest");
+    EXPECT_FALSE (button.parameterMenu.showMidiLearnItem);
+    EXPECT_EQ (&button.parameterMenu.owner, &button);
 }
 
 TEST (ZEKTextButton, FontFollowsTheButtonHeight)

@@ -1,0 +1,42 @@
+// The product's default look: the embedded font as the default sans-serif
+// typeface, the dark colour scheme, and the alert-title and popup-menu fonts.
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/**
+    A LookAndFeel_V4 that makes the embedded font every default font of the
+    editor, with the product's dark colours for alert windows, text editors,
+    text buttons, combo boxes, labels and popup menus.
+
+    One look serves every open editor (share it through a
+    juce::SharedResourcePointer). The embedded typeface is made once and shared
+    by every look alive. A look that goes while it is the desktop's default
+    hands that role to another look of this class still alive (or back to
+    JUCE's own), so what the other editors show stays as it was. Message thread.
+*/
+class VantrelZirnaDefaultLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    /** Makes (or shares) the embedded typeface and sets it as this look's
+        default sans-serif typeface, then sets the fonts and colours. */
+    VantrelZirnaDefaultLookAndFeel();
+    ~VantrelZirnaDefaultLookAndFeel() override;
+
+    /** Makes this look the desktop's default and clears JUCE's typeface cache,
+        so that fonts looked up before it was installed are looked up again
+        through it. */
+    void installAsDesktopDefault();
+
+    /** font at height 24. */
+    juce::Font getAlertWindowTitleFont() override;
+    /** font at height popupFontHeight. */
+    juce::Font getPopupMenuFont() override;
+
+    juce::Typeface::Ptr typeface;     // the embedded font's typeface, shared
+    juce::Font font;                  // a font of typeface, height 14
+    float popupFontHeight = 32.0f;    // popup-menu font height
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelZirnaDefaultLookAndFeel)
+};
