@@ -436,11 +436,13 @@ void VantrelPresetMenuComponent::editorHidden (Label* label, TextEditor& editor)
     }
 
     String refusal;
-    const auto target = current.getSiblingFile (newName + "." + model.presetExtension);
 
     if (! PresetManagerModel::isValidName (newName))
         refusal = "This preset name cannot be used. " + nameRules;
-    else if (target.exists() && target != current) // a change of case alone may name the same file
+    else if (! hasPath (current))
+        refusal = renameFailedMessage;
+    else if (const auto target = current.getSiblingFile (newName + "." + model.presetExtension);
+             target.exists() && target != current) // a change of case alone may name the same file
         refusal = existingNameMessage;
     else if (! model.renameCurrentPreset (newName))
         refusal = renameFailedMessage;

@@ -201,16 +201,16 @@ TEST_F (PresetBar, PreviousAndNextStepThroughTheListWithoutWrapping)
         { outside, true, outside },
     };
 
-    for (const auto& c : cases)
+    for (const auto& step : cases)
     {
-        SCOPED_TRACE (c.start.getFileName() + (c.next ? " next" : " previous"));
-        loadAndEdit (c.start);
-        press (c.next ? bar->getNextButton() : bar->getPreviousButton());
+        SCOPED_TRACE (step.start.getFileName() + (step.next ? " next" : " previous"));
+        loadAndEdit (step.start);
+        press (step.next ? bar->getNextButton() : bar->getPreviousButton());
 
-        EXPECT_EQ (model().getCurrentPresetFile(), c.expected);
-        EXPECT_EQ (shownName(), c.expected.getFileNameWithoutExtension());
+        EXPECT_EQ (model().getCurrentPresetFile(), step.expected);
+        EXPECT_EQ (shownName(), step.expected.getFileNameWithoutExtension());
         // Stepping onto the current preset does not reload it: the edit stays.
-        EXPECT_EQ (model().changed.load(), c.expected == c.start);
+        EXPECT_EQ (model().changed.load(), step.expected == step.start);
     }
 
     outside.getParentDirectory().deleteRecursively();
