@@ -112,25 +112,32 @@ TEST_F (PresetBarHostRestore, RestoreOnAnotherThreadReachesTheBarThroughItsTimer
 
 TEST_F (PresetBarHostRestoreThreaded, RestoresAndLoadsOnAnotherThreadWhileTheBarPolls)
 {
-    const auto project = projectWithEditedA();
-    model().loadPreset (b, false);
+    const auto projectA = projectWithEditedA();
+    model().loadPreset (b, true);
+    juce::MemoryBlock projectB;
+    processor->getStateInformation (projectB);
     std::atomic<bool> done { false };
 
-    // The host restores its project and loads presets on its own thread while the
-    // bar keeps reading the model on the message thread.
+    // The host restores projects and now and then loads a preset on its own thread,
+    // while the bar keeps reading the model on the message thread.
     std::thread host ([&]
     {
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < 100; ++i)
         {
-            model().loadPreset (i % 2 == 0 ? b : a, false);
-            restore (project);
+            if (i % 10 == 0)
+                model().loadPreset (i % 20 == 0 ? a : b, false);
+
+            restore (i % 2 == 0 ? projectB : projectA);
         }
 
         done = true;
     });
 
     while (! done)
-        runMessageLoopFor (5);
+    {
+        bar->timerCallback();
+        runMessageLoopFor (1);
+    }
 
     host.join();
     runMessageLoopFor (100);
