@@ -10,6 +10,7 @@
 #include "support/UiTestSupport.h"
 #include "ui/VantrelZirnaPresetMenuComponent.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 

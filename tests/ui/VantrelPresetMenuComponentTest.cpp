@@ -4,6 +4,8 @@
 
 #include <BinaryData.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 #include <vector>
 
