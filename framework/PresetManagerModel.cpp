@@ -62,7 +62,7 @@ bool PresetManagerModel::loadPreset (const juce::File& file, bool force)
     if (! isValidPresetFile (file))
         return false;
 
-    if (! force && file.getFullPathName() == currentPresetFile.getFullPathName())
+    if (! force && isCurrentPreset (file))
         return false;
 
     // A file that broke after it was validated is refused by the processor: then the
@@ -75,15 +75,28 @@ bool PresetManagerModel::loadPreset (const juce::File& file, bool force)
     const auto path = file.getFullPathName();
     listeners.call ([&path] (Listener& l) { l.presetChanged (path); });
 
-    currentPresetFile = file;
+    {
+        const juce::SpinLock::ScopedLockType lock (currentPresetLock);
+        currentPresetFile = file;
+    }
+
     changed = false;
     return true;
 }
 
 void PresetManagerModel::setCurrentPresetFile (const juce::File& file)
 {
-    if (hasPath (file))
-        currentPresetFile = file;
+    if (! hasPath (file))
+        return;
+
+    const juce::SpinLock::ScopedLockType lock (currentPresetLock);
+    currentPresetFile = file;
+}
+
+juce::File PresetManagerModel::getCurrentPresetFile() const
+{
+    const juce::SpinLock::ScopedLockType lock (currentPresetLock);
+    return currentPresetFile;
 }
 
 //==============================================================================
@@ -104,12 +117,14 @@ bool PresetManagerModel::writePreset (const juce::XmlElement& xml, const juce::F
 
 bool PresetManagerModel::overwriteCurrentPreset()
 {
-    if (! currentPresetFile.existsAsFile())
+    const auto current = getCurrentPresetFile();
+
+    if (! current.existsAsFile())
         return false;
 
     const auto xml = processor->createPresetXml();
 
-    if (xml == nullptr || ! writePreset (*xml, currentPresetFile))
+    if (xml == nullptr || ! writePreset (*xml, current))
         return false;
 
     changed = false;
@@ -133,17 +148,19 @@ bool PresetManagerModel::renameCurrentPreset (const juce::String& newName)
     if (! isValidName (newName))
         return false;
 
-    if (currentPresetFile.getFileNameWithoutExtension().isEmpty())
+    const auto current = getCurrentPresetFile();
+
+    if (current.getFileNameWithoutExtension().isEmpty())
         return false;
 
-    const auto target = currentPresetFile.getSiblingFile (newName + "." + presetExtension);
+    const auto target = current.getSiblingFile (newName + "." + presetExtension);
 
     // Never replace another preset (on case-insensitive file systems a change of case
     // only names the same file, which is allowed).
-    if (target.exists() && target != currentPresetFile)
+    if (target.exists() && target != current)
         return false;
 
-    if (! currentPresetFile.moveFileTo (target))
+    if (! current.moveFileTo (target))
         return false;
 
     loadPreset (target, false);
@@ -152,7 +169,7 @@ bool PresetManagerModel::renameCurrentPreset (const juce::String& newName)
 
 bool PresetManagerModel::isCurrentPreset (const juce::File& file) const
 {
-    return file.getFullPathName() == currentPresetFile.getFullPathName();
+    return file.getFullPathName() == getCurrentPresetFile().getFullPathName();
 }
 
 bool PresetManagerModel::isFactoryPreset (const juce::File& file) const

@@ -51,7 +51,9 @@ public:
         notifies nobody and leaves `changed` alone. */
     void setCurrentPresetFile (const juce::File& file);
 
-    juce::File getCurrentPresetFile() const { return currentPresetFile; }
+    /** The current preset file (a copy). Safe on any thread: a host restores the
+        current preset on its own thread while the editor reads it. */
+    juce::File getCurrentPresetFile() const;
 
     /** Writes the processor's current state over the current preset file when that is
         an existing, writable file. Clears `changed` only when the write succeeded;
@@ -111,7 +113,8 @@ public:
     bool writePreset (const juce::XmlElement& xml, const juce::File& file) const;
 
 private:
-    juce::File currentPresetFile;
+    juce::File currentPresetFile;           // guarded by currentPresetLock
+    mutable juce::SpinLock currentPresetLock;
     juce::ListenerList<Listener> listeners;
     PreseteableProcessor* processor;
 

@@ -2,6 +2,7 @@
 
 #include "DesktopLauncher.h"
 #include "DialogLayer.h"
+#include "NaturalFileOrder.h"
 #include "framework/PresetFileComparator.h"
 
 #include <algorithm>
@@ -21,37 +22,6 @@ const char* const userFolderName = "User";
 // Folders nested deeper than this are left out of the menus: a link that leads
 // back up the tree must not send the scan round for ever.
 constexpr int maxFolderDepth = 16;
-
-/** Folders first, then the natural (digit-aware), case-insensitive order of the
-    full paths: "Bank 2" before "bank 10", "_01 Pads" before both. */
-void sortInNaturalOrder (Array<File>& entries)
-{
-    struct Entry
-    {
-        File file;
-        bool isFolder;
-    };
-
-    // Each entry is asked once whether it is a folder, not on every comparison.
-    std::vector<Entry> sorted;
-    sorted.reserve ((size_t) entries.size());
-
-    for (const auto& file : entries)
-        sorted.push_back ({ file, file.isDirectory() });
-
-    std::stable_sort (sorted.begin(), sorted.end(), [] (const Entry& first, const Entry& second)
-    {
-        if (first.isFolder != second.isFolder)
-            return first.isFolder;
-
-        return first.file.getFullPathName().compareNatural (second.file.getFullPathName(), false) < 0;
-    });
-
-    entries.clearQuick();
-
-    for (const auto& entry : sorted)
-        entries.add (entry.file);
-}
 
 /** True for a linked folder whose target is the folder it sits in or one above it. */
 bool leadsBackUp (const File& folder)
@@ -108,6 +78,7 @@ PresetMenuComponent::PresetMenuComponent (PreseteableProcessor* p, PresetManager
     hasBackground = true;
     background = Colour (0xff5f9ea0);
 
+    shownPresetPath = model.getCurrentPresetFile().getFullPathName();
     presetSelector->setPresetName (model.getCurrentPresetFile().getFileNameWithoutExtension());
     updateNameStyle();
     startTimer (33);
@@ -273,7 +244,7 @@ void PresetMenuComponent::addFolderToMenu (const File& folder, PopupMenu& menu, 
     {
         if (sortNaturally)
         {
-            sortInNaturalOrder (children);
+            ZEK::NaturalFileOrder::sort (children);
         }
         else
         {
@@ -465,6 +436,7 @@ void PresetMenuComponent::presetChanged (String presetPath)
 
 void PresetMenuComponent::applyPresetChange (const String& presetPath)
 {
+    shownPresetPath = presetPath;
     presetSelector->setPresetName (File::createFileWithoutCheckingPath (presetPath).getFileNameWithoutExtension());
     presetSelector->nameLabel.setEditable (false, true, true);
     rebuildMenus();
@@ -472,6 +444,12 @@ void PresetMenuComponent::applyPresetChange (const String& presetPath)
 
 void PresetMenuComponent::timerCallback()
 {
+    // A host restoring its state sets the current preset without telling anyone.
+    const auto current = model.getCurrentPresetFile().getFullPathName();
+
+    if (current != shownPresetPath)
+        applyPresetChange (current);
+
     updateNameStyle();
 }
 
@@ -612,7 +590,7 @@ void PresetMenuComponent::showImportPresetFolderDialog()
         if (files.isEmpty())
             return;
 
-        sortInNaturalOrder (files);
+        ZEK::NaturalFileOrder::sort (files);
         importPresetFiles (files);
     });
 }

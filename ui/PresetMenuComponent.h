@@ -107,7 +107,8 @@ public:
     /** Shows the new preset's name and rebuilds the menus. */
     void presetChanged (String presetPath) override;
 
-    /** Keeps the name italic while the current user preset has unsaved changes. */
+    /** Follows a current preset set without a notification (a host restoring its
+        state) and keeps the name italic while the current user preset has unsaved changes. */
     void timerCallback() override;
 
     //==========================================================================
@@ -174,6 +175,7 @@ private:
     PopupMenu mainMenu, factoryMenu, collaboratorsMenu, communityMenu, userMenu;
     std::vector<PresetMenuItem> items;   // presets of the menus, in menu order
     ShownCommands shownCommands;         // command IDs of the main menu as last built
+    String shownPresetPath;              // the current preset as the strip last showed it
 
     ZEK::AsyncCallGuard asyncGuard;
 

@@ -5,7 +5,9 @@
 #include "PresetTestProcessor.h"
 #include "framework/SpecialFolders.h"
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <utility>
 #include <unistd.h>
 
@@ -353,4 +355,35 @@ TEST_F (PresetModel, StoredPathsCountOnlyWhenAbsolute)
 
     for (const char* path : { "", "a.vantrel", "./a.vantrel", "../a.vantrel", "~/a.vantrel", "C:\\a.vantrel" })
         EXPECT_EQ (ZEK::SpecialFolders::fileFromStoredPath (path), juce::File()) << path;
+}
+
+TEST_F (PresetModel, CurrentPresetReadWhileAHostRestoresItThreaded)
+{
+    // A host restoring its state sets the current preset on its own thread while the
+    // editor reads it on the message thread.
+    const juce::File first (folder.getChildFile ("User/Mine/First.vantrel"));
+    const juce::File second (folder.getChildFile ("User/Mine/Second.vantrel"));
+    std::atomic<bool> done { false };
+
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 20000; ++i)
+            model().setCurrentPresetFile (juce::File (folder.getChildFile (i % 2 == 0 ? "User/Mine/First.vantrel"
+                                                                                       : "User/Mine/Second.vantrel")));
+
+        done = true;
+    });
+
+    int seen = 0;
+
+    while (! done)
+    {
+        const auto current = model().getCurrentPresetFile();
+        seen += (current == first || current == second) ? 1 : 0;
+        seen += model().isCurrentPreset (first) ? 1 : 0;
+    }
+
+    host.join();
+    EXPECT_EQ (model().getCurrentPresetFile(), second);
+    EXPECT_GT (seen, 0);
 }
