@@ -69,8 +69,12 @@ ZEKAudioProcessorEditorBase::ZEKAudioProcessorEditorBase (ZEKAudioProcessorBase&
 
 ZEKAudioProcessorEditorBase::~ZEKAudioProcessorEditorBase()
 {
-    // Menus shown with popupLook close before it goes.
+    // Menus shown with popupLook close before it goes. JUCE deletes a closed
+    // menu's windows a moment later, so those still on the desktop are told to
+    // let go of the look now.
     ZEK::DialogLayer::closeDialogsOf (*this);
+    sizeBox.hidePopup();
+    releaseLookFromWindows (popupLook);
     stopTimer();
     processorBase.editorVisible = false;
 
@@ -78,6 +82,15 @@ ZEKAudioProcessorEditorBase::~ZEKAudioProcessorEditorBase()
     tempoBox.listener = nullptr;
     calibrationPanel.listener = nullptr;
     midiLearnOverlay.onCancel = nullptr;
+}
+
+void ZEKAudioProcessorEditorBase::releaseLookFromWindows (juce::LookAndFeel& look)
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = desktop.getComponent (i); window != nullptr && &window->getLookAndFeel() == &look)
+            window->setLookAndFeel (nullptr);
 }
 
 //==============================================================================

@@ -57,7 +57,16 @@ public:
     std::unique_ptr<ZEKLookAndFeel> look;        // the knob's look; outlives it
     InvisibleSlider slider;                      // the drag and entry area
     Label label;                                 // the number
+   #if JUCE_CLANG
+    #pragma clang diagnostic push
+    #pragma clang diagnostic ignored "-Wshadow-field"
+   #endif
+    // The box's image takes the name of the panel's debugging colour, which
+    // stays reachable as ZEKComponentBase::background.
     ImageComponent background;                   // optional image, none at start
+   #if JUCE_CLANG
+    #pragma clang diagnostic pop
+   #endif
     TempoListener* listener = nullptr;           // not owned
 
 private:
