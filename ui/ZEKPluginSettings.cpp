@@ -1,6 +1,7 @@
 #include "ZEKPluginSettings.h"
 
 #include "framework/SpecialFolders.h"
+#include "framework/UserDataFile.h"
 #include "framework/XmlFileReader.h"
 
 ZEKPluginSettings::ZEKPluginSettings (const juce::File& settingsFile) : file (settingsFile)
@@ -41,36 +42,5 @@ int ZEKPluginSettings::getGuiSize()
 
 bool ZEKPluginSettings::save() const
 {
-    if (file.getFullPathName().isEmpty() || file.isDirectory())
-        return false;
-
-    const auto xml = tree.createXml();
-
-    if (xml == nullptr || ! file.getParentDirectory().createDirectory())
-        return false;
-
-    juce::MemoryOutputStream text;
-    xml->writeTo (text, juce::XmlElement::TextFormat()); // declaration, 60 columns, CR LF
-
-    // Written beside the file, then renamed over it: the rename replaces the old
-    // file whole or not at all. A failed write deletes the temporary file.
-    juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // The stream does not report a short write (a full disk), so the size is checked.
-    if (temporary.getFile().getSize() != (juce::int64) text.getDataSize())
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return ZEK::UserDataFile::write (tree, file);
 }

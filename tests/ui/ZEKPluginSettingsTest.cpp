@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "support/ScopedFileSizeLimit.h"
 #include "ui/ZEKPluginSettings.h"
 
-#include <csignal>
 #include <cstring>
 #include <cstdlib>
-#include <sys/resource.h>
 
 namespace
 {
@@ -36,28 +35,6 @@ struct PluginSettingsFixture : ::testing::Test
     }
 
     juce::File folder, file;
-};
-
-// Makes writes beyond a few bytes fail, as on a full disk, for its lifetime.
-struct ScopedFileSizeLimit
-{
-    explicit ScopedFileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &previous);
-        previousSignal = std::signal (SIGXFSZ, SIG_IGN);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limit);
-    }
-
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousSignal);
-    }
-
-    rlimit previous {};
-    void (*previousSignal) (int) = nullptr;
 };
 } // namespace
 
