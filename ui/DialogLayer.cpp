@@ -412,6 +412,15 @@ void DialogLayer::closeDialogsOf (const juce::Component& owner)
         close (id);
 }
 
+void DialogLayer::releaseLook (juce::LookAndFeel& look)
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = desktop.getComponent (i); window != nullptr && &window->getLookAndFeel() == &look)
+            window->setLookAndFeel (nullptr);
+}
+
 int DialogLayer::getNumOpenDialogs()
 {
     auto* registry = Registry::getInstanceWithoutCreating();

@@ -262,6 +262,12 @@ public:
         no window outlives the look it draws with. */
     static void closeDialogsOf (const juce::Component& owner);
 
+    /** JUCE deletes a closed menu's windows a moment after it closes: windows still
+        on the desktop that draw with this look are told to let go of it. An owner
+        calls this for each look it gave its menus or dialogs, after closeDialogsOf
+        and before the look is destroyed. */
+    static void releaseLook (juce::LookAndFeel& look);
+
     /** Requests waiting for their answer, of all owners. */
     static int getNumOpenDialogs();
 

@@ -88,6 +88,11 @@ PresetMenuComponent::~PresetMenuComponent()
 {
     // No menu or dialog may outlive the looks it draws with.
     ZEK::DialogLayer::closeDialogsOf (*this);
+
+    for (auto* look : { menuLookAndFeel.get(), comboLookAndFeel.get(), dialogLookAndFeel.get() })
+        if (look != nullptr)
+            ZEK::DialogLayer::releaseLook (*look);
+
     asyncGuard.invalidate();
     model.removeListener (this);
     stopTimer();

@@ -74,7 +74,7 @@ ZEKAudioProcessorEditorBase::~ZEKAudioProcessorEditorBase()
     // let go of the look now.
     ZEK::DialogLayer::closeDialogsOf (*this);
     sizeBox.hidePopup();
-    releaseLookFromWindows (popupLook);
+    ZEK::DialogLayer::releaseLook (popupLook);
     stopTimer();
     processorBase.editorVisible = false;
 
@@ -82,15 +82,6 @@ ZEKAudioProcessorEditorBase::~ZEKAudioProcessorEditorBase()
     tempoBox.listener = nullptr;
     calibrationPanel.listener = nullptr;
     midiLearnOverlay.onCancel = nullptr;
-}
-
-void ZEKAudioProcessorEditorBase::releaseLookFromWindows (juce::LookAndFeel& look)
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* window = desktop.getComponent (i); window != nullptr && &window->getLookAndFeel() == &look)
-            window->setLookAndFeel (nullptr);
 }
 
 //==============================================================================

@@ -227,9 +227,6 @@ public:
     juce::TooltipWindow tooltipWindow;               // hidden child of the editor
 
 private:
-    /** Windows on the desktop (closed menus awaiting deletion) stop drawing with look. */
-    static void releaseLookFromWindows (juce::LookAndFeel& look);
-
     void chooseFile (const juce::String& title, const juce::File& folder, const juce::String& wildcard,
                      bool forSaving, std::function<void (const juce::File&)> onChosen);
     void setupImageButton (juce::ZEKSimpleImageButton& button, juce::Component* parent,

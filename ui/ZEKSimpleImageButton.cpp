@@ -10,6 +10,7 @@ ZEKSimpleImageButton::~ZEKSimpleImageButton()
 {
     // No menu may outlive the look it draws with.
     ZEK::DialogLayer::closeDialogsOf (*this);
+    ZEK::DialogLayer::releaseLook (parameterMenu.menuLookAndFeel);
 }
 
 void ZEKSimpleImageButton::setParameter (AudioProcessorParameter* p)

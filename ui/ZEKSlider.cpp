@@ -152,6 +152,7 @@ ZEKSlider::~ZEKSlider()
 {
     // No menu may outlive the look it draws with.
     ZEK::DialogLayer::closeDialogsOf (*this);
+    ZEK::DialogLayer::releaseLook (parameterMenu.menuLookAndFeel);
     valuePopup.reset();
 
     valueEditor->removeListener (this);
