@@ -3,6 +3,7 @@
 #include "BuildStamp.h"
 #include "DesktopLauncher.h"
 #include "DialogLayer.h"
+#include "PngRowDecoder.h"
 #include "ZEKImageLoader.h"
 #include "engine/ParamIds.h"
 
@@ -260,7 +261,7 @@ void VantrelZirnaAudioProcessorEditor::decodeStripsAhead (bool includingAnimatio
     workers.reserve (strips.size());
 
     for (auto& strip : strips)
-        workers.emplace_back ([&strip] { strip.decoded = juce::ImageFileFormat::loadFrom (strip.data, (size_t) strip.size); });
+        workers.emplace_back ([&strip] { strip.decoded = ZEK::PngRowDecoder::decode (strip.data, (size_t) strip.size); });
 
     for (auto& worker : workers)
         worker.join();
@@ -1173,15 +1174,24 @@ void VantrelZirnaAudioProcessorEditor::setPowerState (bool on)
     ringStrip->setVisible (on);
     inputMeter.setVisible (on);
     outputMeter.setVisible (on);
-    updateAnimationVisibility();
+    updateAnimationVisibility (on);
 }
 
-void VantrelZirnaAudioProcessorEditor::updateAnimationVisibility()
+void VantrelZirnaAudioProcessorEditor::updateAnimationVisibility (bool powerOn)
 {
-    const auto shown = animationEnabled && parameterValue (paramIds::paramPower) != 0.0f;
+    const auto shown = animationEnabled && powerOn;
 
     if (shown && animationLook->frames.numFrames < 1)
+    {
+        const auto key = cacheKeyOf (BinaryData::animation_strip_png);
+
+        if (juce::ImageCache::getFromHashCode (key).isNull())
+            juce::ImageCache::addImageToCache (ZEK::PngRowDecoder::decode (BinaryData::animation_strip_png,
+                                                                           (size_t) BinaryData::animation_strip_pngSize),
+                                               key);
+
         animationLook->frames.setImages (animationStripName, animationStripName, animationFrames, {});
+    }
 
     animation.setVisible (shown);
 
@@ -1225,7 +1235,7 @@ void VantrelZirnaAudioProcessorEditor::restoreGuiSettings()
 void VantrelZirnaAudioProcessorEditor::setAnimationEnabled (bool shouldBeEnabled)
 {
     animationEnabled = shouldBeEnabled;
-    updateAnimationVisibility();
+    updateAnimationVisibility (parameterValue (paramIds::paramPower) != 0.0f);
 
     settings.tree.getOrCreateChildWithName (settings.guiKey, nullptr)
         .setProperty (paramIds::enable_animation, shouldBeEnabled, nullptr);

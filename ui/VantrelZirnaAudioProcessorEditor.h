@@ -13,6 +13,12 @@
 //     editor.updateEditor();           // one tick: meters, glow, ring and halo
 //     auto image = editor.createComponentSnapshot (editor.getLocalBounds());
 //
+// Opening posts a click on the tab of the last page and on "Delay filter":
+// run the message loop once before reading the page. JUCE shows a clicked
+// button pressed until it has been painted once and 100 ms have passed, so a
+// picture taken right after opening paints once, runs the loop for about
+// 150 ms and then takes the picture.
+//
 // Everything runs on the message thread, except parameterChanged, which a host
 // may call from any thread (see there).
 #pragma once
@@ -296,7 +302,7 @@ private:
     float parameterValue (const juce::String& parameterID) const;
     void setFilterMode (float normalisedValue);
     void showDelayFilters (bool delay);
-    void updateAnimationVisibility();
+    void updateAnimationVisibility (bool powerOn);
 
     static int listenedSlot (const juce::String& parameterID) noexcept;
     void applyParameterChange (int slot, float value);
