@@ -3,9 +3,14 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#if JUCE_LINUX
+ #include <sys/mman.h>
+#endif
 
 namespace ZEK
 {
@@ -123,6 +128,24 @@ bool readRows (png_structp png, const Header& h, const juce::PixelARGB* palette,
     return true;
 }
 
+// Asks for huge pages under a large pixel buffer before it is first written.
+// Writing fresh memory page by page can cost more than decoding into it (on
+// virtual machines several times more); with 2 MB pages it takes a few faults.
+// Only the whole 2 MB pages inside the buffer are advised; it is advice only.
+void adviseHugePages (void* start, size_t size)
+{
+   #if JUCE_LINUX && defined (MADV_HUGEPAGE)
+    constexpr std::uintptr_t hugePage = (std::uintptr_t) 1 << 21;
+    const auto first = ((std::uintptr_t) start + hugePage - 1) & ~(hugePage - 1);
+    const auto last = ((std::uintptr_t) start + size) & ~(hugePage - 1);
+
+    if (last > first)
+        madvise ((void*) first, (size_t) (last - first), MADV_HUGEPAGE);
+   #else
+    juce::ignoreUnused (start, size);
+   #endif
+}
+
 // The premultiplied pixel of every palette index, as expanding the palette
 // and premultiplying each pixel gives it.
 void makePalette (png_structp png, png_infop info, juce::PixelARGB (&table)[256])
@@ -193,6 +216,7 @@ Outcome decodeRows (const void* data, size_t size, juce::Image& image)
             bool complete = false;
             {
                 juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+                adviseHugePages (pixels.data, (size_t) pixels.lineStride * header.height);
                 complete = readRows (png, header, header.indexed ? palette : nullptr, row.data(), pixels.data,
                                      (size_t) pixels.lineStride, (size_t) pixels.pixelStride);
             }

@@ -11,7 +11,9 @@ namespace ZEK
     chunk, RGB otherwise, 16-bit channels reduced to 8), in about half the
     time for tall filmstrips: each row goes from libpng into the image as it
     is read, without a copy of the whole picture in between, and an indexed
-    picture is turned into pixels through a table of its palette.
+    picture is turned into pixels through a table of its palette. On Linux
+    the image's memory is asked to be backed by huge pages before it is
+    first written, which makes the first writes to a large strip much cheaper.
 
     An interlaced picture, and bytes that are not a PNG at all, are handed to
     JUCE's reader instead; a damaged PNG (cut short, a broken chunk) gives a
