@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -261,7 +262,18 @@ void VantrelZirnaAudioProcessorEditor::decodeStripsAhead (bool includingAnimatio
     workers.reserve (strips.size());
 
     for (auto& strip : strips)
-        workers.emplace_back ([&strip] { strip.decoded = ZEK::PngRowDecoder::decode (strip.data, (size_t) strip.size); });
+    {
+        auto decode = [&strip] { strip.decoded = ZEK::PngRowDecoder::decode (strip.data, (size_t) strip.size); };
+
+        try
+        {
+            workers.emplace_back (decode);
+        }
+        catch (const std::system_error&)
+        {
+            decode();   // no thread to be had: decode it here
+        }
+    }
 
     for (auto& worker : workers)
         worker.join();
