@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-gnutls-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev
+    libpng-dev
     xvfb xauth
 )
 
