@@ -1,6 +1,7 @@
 #include "VantrelZirnaAudioProcessor.h"
 
 #include "ParameterTable.h"
+#include "ui/VantrelZirnaAudioProcessorEditor.h"
 
 #include <cmath>
 
@@ -74,7 +75,7 @@ void VantrelZirnaAudioProcessor::reset()
 
 juce::AudioProcessorEditor* VantrelZirnaAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VantrelZirnaAudioProcessorEditor (*this, parameters);
 }
 
 juce::String VantrelZirnaAudioProcessor::getPresetTag()

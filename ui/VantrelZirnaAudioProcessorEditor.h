@@ -1,0 +1,322 @@
+// The product's editor: a fixed 600 x 864 design (980 with the bottom strip
+// expanded) drawn at one of three scales, with the big knob of the page shown,
+// its ring, halo and glow, the four mode switches and tabs, the section knobs
+// of each page and sub-mode, the meters, the bottom strip with the filters,
+// magnitude and mix, the preset bar, the hint line and the settings menu.
+//
+// Tools and tests drive it through its public operations:
+//
+//     VantrelZirnaAudioProcessorEditor editor (processor, processor.parameters);
+//     editor.selectGuiSize (1);        // "Small": scale 0.7
+//     editor.selectPage (2);           // the Delay page, as a click on its tab
+//     editor.setExpanded (true);       // the bottom strip shown
+//     editor.updateEditor();           // one tick: meters, glow, ring and halo
+//     auto image = editor.createComponentSnapshot (editor.getLocalBounds());
+//
+// Everything runs on the message thread, except parameterChanged, which a host
+// may call from any thread (see there).
+#pragma once
+
+#include "AnimatedComponent.h"
+#include "FilmstripComponent.h"
+#include "VantrelZirnaDefaultLookAndFeel.h"
+#include "VantrelZirnaPresetMenuComponent.h"
+#include "ZEKAudioProcessorEditorBase.h"
+#include "ZEKFilmstrip.h"
+#include "ZEKImageButton.h"
+#include "ZEKLabel.h"
+#include "ZEKLookAndFeel.h"
+#include "ZEKSlider.h"
+#include "engine/VantrelZirnaAudioProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+/**
+    The editor of VantrelZirnaAudioProcessor.
+
+    Construction registers the strips with the image loader (decoding the ones
+    shown at once in parallel, kept in JUCE's image cache for a minute after
+    the last editor closes), makes the looks and controls, binds 45 knobs and 9
+    buttons to their parameters ("Filter Mode" is written by "Pre" and "Post"),
+    opens on the page last shown, reads the size and the animation switch from
+    the settings and writes them back when it closes.
+
+    Controls are public members so that tools and tests can reach them; change
+    them only through the operations below.
+*/
+class VantrelZirnaAudioProcessorEditor : public ZEKAudioProcessorEditorBase,
+                                         public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    /** The maker's web page, opened by the web button. */
+    static constexpr const char* webPageUrl = "https://www.vantrel.example/";
+    /** The version shown in the settings menu and the about panel. */
+    static constexpr const char* versionText = "1.0.4";
+
+    /** Design size in pixels; the view is 980 high while expanded. */
+    static constexpr int designWidth = 600;
+    static constexpr int designHeight = 864;
+    static constexpr int expandedHeight = 980;
+
+    /** Item IDs of the settings menu. The version line is disabled and never acts. */
+    static constexpr int enableAnimationItemId = 1;
+    static constexpr int openManualItemId = 2;
+    static constexpr int versionItemId = 3;
+
+    /** How long decoded strips stay in JUCE's image cache once no editor uses them (ms). */
+    static constexpr int stripCacheTimeoutMs = 60000;
+
+    /** The pages, in tab order. */
+    enum Page
+    {
+        wowFlutterPage = 0,
+        modFxPage = 1,
+        delayPage = 2,
+        reverbPage = 3
+    };
+
+    /** Builds the whole editor for processor and its parameter state (both must
+        outlive it), sized from the stored GUI size. */
+    VantrelZirnaAudioProcessorEditor (VantrelZirnaAudioProcessor& processor,
+                                      juce::AudioProcessorValueTreeState& state);
+
+    /** Closes its menus, stops listening and writes the settings file. */
+    ~VantrelZirnaAudioProcessorEditor() override;
+
+    //==========================================================================
+    /** Shows the hint of the control the mouse entered (controls without one keep the line). */
+    void mouseEnter (const juce::MouseEvent& e) override;
+    /** Empties the hint line. */
+    void mouseExit (const juce::MouseEvent& e) override;
+    /** Fills black; the backgrounds cover it. */
+    void paint (juce::Graphics& g) override;
+    /** Lays every control out at the current scale. */
+    void resized() override;
+
+    /** One 33 ms tick: the base's steps, parameter changes that arrived on other
+        threads, the meters, the glow of the page's amount and the ring and halo
+        of magnitude x amount. */
+    void updateEditor() override;
+
+    /** The expand button and the delay and reverb filter selectors. */
+    void buttonClicked (juce::Button* button) override;
+    /** A tab that turns on shows its page and stores it in the processor. */
+    void buttonStateChanged (juce::Button* button) override;
+
+    /** A change of one of the six listened parameters (plain value). On the
+        message thread it acts at once; on any other thread it only records the
+        value in an atomic slot, and the next tick acts on the latest value of
+        each slot (no allocation, lock or message from that thread). */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==========================================================================
+    /** Show a page: its big knob, the knobs and switches of its sub-mode (read
+        from the parameters now) and its four captions. */
+    void showWowFlutterPage();
+    void showModFxPage();
+    void showDelayPage();
+    void showReverbPage();
+
+    /** Hides the big knobs, the 31 section knobs and the four page switches. */
+    void hideAllSectionControls();
+    /** Sets the captions of the columns A to D (no notification). */
+    void setKnobCaptions (const juce::String& a, const juce::String& b,
+                          const juce::String& c, const juce::String& d);
+
+    /** The power look: lit or unlit tabs; glow, ring, meters (and the animation,
+        when enabled) shown only while on. */
+    void setPowerState (bool on);
+
+    /** Position (0..1) of a meter for a linear gain: 0 dB and above at 1, -100 dB
+        and below (or no signal) at floor, linear between -100, -40, -30, -20,
+        -10, -5 and 0 dB; single precision. */
+    static float gainToMeterPosition (float gain, float floor);
+
+    /** Reads the stored size and animation switch and applies them. */
+    void restoreGuiSettings();
+    /** Switches the animation, stores the switch in the settings tree and
+        rebuilds the settings menu. */
+    void setAnimationEnabled (bool shouldBeEnabled);
+    /** Fills settingsMenu: "Enable animation", "Open manual", a separator and
+        the disabled format and version line. */
+    void buildSettingsMenu();
+
+    void addParameterListeners();
+    void removeParameterListeners();
+
+    //==========================================================================
+    /** Opens webPageUrl in the default browser. */
+    void openWebLinkAction();
+    /** Shows the size menu ("Small", "Medium", "Large", the current one ticked)
+        below the size button, or closes it when it is open. */
+    void toggleSizeMenuAction();
+    /** Shows settingsMenu at the settings button. */
+    void showSettingsMenuAction();
+    /** "Pre" and "Post": set "Filter Mode" to 0 or 1 and notify the host. */
+    void selectPreFilterAction();
+    void selectPostFilterAction();
+
+    //==========================================================================
+    /** Turns the page's tab on, as a click on it does (0 Wow/Flutter .. 3 Reverb). */
+    void selectPage (int page);
+    /** Expands or collapses the bottom strip, as the expand button does. */
+    void setExpanded (bool shouldBeExpanded);
+
+    int getCurrentPage() const noexcept { return currentPage; }
+    bool isExpanded() const noexcept { return expanded; }
+    bool isAnimationEnabled() const noexcept { return animationEnabled; }
+
+    /** The knob bound to parameterID, or null. */
+    juce::ZEKSlider* getKnob (const juce::String& parameterID);
+    /** The hint a control shows in the hint line (empty when it has none). */
+    juce::String getHint (const juce::Component& control) const;
+    /** True while the size menu is open. */
+    bool isSizeMenuOpen() const;
+
+    //==========================================================================
+    // Shared looks first: they outlive every control that draws with them.
+    juce::SharedResourcePointer<VantrelZirnaDefaultLookAndFeel> defaultLook;
+    std::unique_ptr<juce::ZEKLookAndFeel> bigKnobLook, animationLook, sectionKnobLook,
+                                          utilityKnobLook, meterLook, plainButtonLook;
+
+    const juce::String glowStripName { "BIG_KNOB_GLOW_STRIP_RES" };
+    const juce::String bigKnobStripName { "BIG_KNOB_BASE_STRIP_RES" };
+    const juce::String mediumKnobStripName { "MEDIUM_KNOB_STRIP_RES" };
+    const juce::String smallKnobStripName { "SMALL_KNOB_STRIP_RES" };
+    const juce::String ringStripName { "BIG_KNOB_RING_STRIP_RES" };
+    const juce::String haloStripName { "BIG_KNOB_BG_HARD_RES" };
+    const juce::String meterStripName { "METER_STRIP_RES" };
+    const juce::String animationStripName { "ANIMATION_STRIP_RES" };
+
+    int currentPage = wowFlutterPage;
+    bool animationEnabled = false;
+    bool expanded = false;
+
+    VantrelZirnaAudioProcessor* productProcessor;
+    juce::AudioProcessorValueTreeState& parameterState;
+
+    VantrelZirnaPresetMenuComponent presetBar;
+    juce::ImageComponent background;
+    juce::PopupMenu settingsMenu;
+    juce::ImageComponent bottomStripBackground;
+
+    // The knobs of the bottom strip.
+    juce::ZEKSlider highPassKnob, lowPassKnob, delayHighPassKnob, delayLowPassKnob,
+                    reverbHighPassKnob, reverbLowPassKnob, magnitudeKnob, mixKnob;
+
+    juce::ZEKImageButton webButton, sizeButton, settingsButton;
+
+    juce::ZEKLabel hintLabel, captionA, captionB, captionC, captionD,
+                   filterTitle, filterHpfCaption, filterLpfCaption, delayReverbTitle,
+                   delayHpfCaption, delayLpfCaption, reverbHpfCaption, reverbLpfCaption,
+                   mixTitle, magCaption, mixCaption;
+
+    ZEK::FilmstripComponent inputMeter, outputMeter;
+    ZEK::AnimatedComponent animation;
+
+    juce::ZEKSlider inputKnob, outputKnob;
+    juce::ZEKSlider wowFlutterDepthKnob, modFxAmountKnob, delayMixKnob, reverbMixKnob;   // big knobs
+    juce::ZEKSlider wowRateKnob, flutterRateKnob, wowFlutterStereoKnob, wowFlutterBlendKnob;
+    juce::ZEKSlider modFxModeKnob, chorusFrequencyKnob, chorusFeedbackKnob, chorusStereoKnob,
+                    phaserFrequencyKnob, phaserStereoKnob, phaserMixKnob,
+                    flangerFrequencyKnob, flangerFeedbackKnob, flangerStereoKnob;
+    juce::ZEKSlider tapeFeedbackKnob, tapeDampingKnob, tapeTimeKnob, tapeNoteKnob, tapeStereoOffsetKnob,
+                    grainCountKnob, grainSizeKnob, grainDetuneKnob, granularFeedbackKnob;
+    juce::ZEKSlider hallDecayKnob, hallSizeKnob, hallDampingKnob, hallModDepthKnob,
+                    shimmerDecayKnob, shimmerSizeKnob, shimmerBrightnessKnob, shimmerPitchKnob;
+
+    std::unique_ptr<juce::ZEKFilmstrip> ringStrip, glowStrip, haloStrip;
+
+    /** Per tab (Wow/Flutter, Mod FX, Delay, Reverb): normal, lit, unlit. */
+    std::array<juce::Image, 12> tabImages;
+
+    juce::ZEKImageButton wowFlutterTab, modFxTab, delayTab, reverbTab,
+                         reverbModeSwitch, delayModeSwitch,
+                         zirnaButton, alienButton, moonButton, starsButton,
+                         syncButton, reverseButton, expandButton,
+                         delayFilterButton, reverbFilterButton, preButton, postButton, powerButton;
+
+    /** One per knob, in the order the knobs were made; then the nine bound buttons. */
+    std::vector<std::unique_ptr<juce::ZEKSlider::SliderAttachment>> sliderAttachments;
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+
+private:
+    enum class KnobKind
+    {
+        utility,   // 35 x 35, drawn through a scale transform
+        big,       // 350 x 350, scaled bounds
+        section    // 75 x 75, scaled bounds
+    };
+
+    struct KnobSpec
+    {
+        juce::ZEKSlider VantrelZirnaAudioProcessorEditor::* knob;
+        const juce::String* parameterID;
+        KnobKind kind;
+        int x, y;                       // top-left in design pixels
+        const char* suffix;
+        int placement;                  // bubble placement of the utility knobs
+        juce::Point<int> offset;        // bubble offset of the utility knobs, in pixels
+    };
+
+    static const std::vector<KnobSpec>& knobSpecs();
+
+    void registerImages();
+    void decodeStripsAhead (bool includingAnimation);
+    void createLookAndFeels();
+    void createControls();
+    void createTopButtons();
+    void createButtons();
+    void createSliders();
+    void setupPresetBarButtons();
+    void createLabels();
+    void createAttachments();
+    void createHints();
+
+    void setupToggleButton (juce::ZEKImageButton& tab, int tabIndex, const juce::String& text);
+    void setupModeButton (juce::ZEKImageButton& button);
+    void setupSwitch (juce::ZEKImageButton& button, const juce::Image& normal, const juce::Image& on,
+                      int radioGroup, bool firesOnMouseDown, const juce::String& offText,
+                      const juce::String& onText, bool editorListens, bool editorHovers);
+    void setupKnob (juce::ZEKSlider& knob, const KnobSpec& spec);
+    void styleCaption (juce::ZEKLabel& label, const juce::String& text);
+    void styleStripCaption (juce::ZEKLabel& label, const juce::String& text);
+
+    void showSectionControls (std::initializer_list<juce::Component*> shown);
+    std::vector<juce::Component*> sectionControls();
+    juce::ZEKImageButton* tabOfPage (int page);
+    float amountOfPage (int page) const;
+    float parameterValue (const juce::String& parameterID) const;
+    void setFilterMode (float normalisedValue);
+    void showDelayFilters (bool delay);
+    void updateAnimationVisibility();
+
+    static int listenedSlot (const juce::String& parameterID) noexcept;
+    void applyParameterChange (int slot, float value);
+    void applyPendingParameterChanges();
+
+    juce::Image image (const char* data, int size) const;
+
+    /** The latest value of a listened parameter changed on another thread. */
+    struct PendingChange
+    {
+        std::atomic<float> value { 0.0f };
+        std::atomic<bool> changed { false };
+    };
+
+    static constexpr int numListened = 6;
+    std::array<PendingChange, numListened> pendingChanges;
+    const juce::Thread::ThreadID messageThreadId;
+
+    std::map<const juce::Component*, juce::String> hints;
+    std::map<juce::String, juce::ZEKSlider*> knobsByParameter;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelZirnaAudioProcessorEditor)
+};
