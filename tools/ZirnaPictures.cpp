@@ -9,11 +9,20 @@
 //   buttons   every button and background image: power_on.png
 //   artwork   the artwork laid out as the editor places it, power on and off,
 //             at full size and at the smallest scale (0.7): artwork_*.png
+//   editor    the product editor itself, drawn as it shows: every page and
+//             sub-mode at "Large"; every size, collapsed and expanded, power
+//             on and off, on the Delay page: editor_delay_granular_large.png,
+//             editor_delay_tape_small_expanded_power_off.png, ...
 //
 // The pictures come from the data built into the program; --source reads the
 // PNG files of a folder instead (the generator's output), to look at new
-// artwork without rebuilding. Errors print one line and exit non-zero.
+// artwork without rebuilding (not for the editor set, which draws what the
+// plug-in draws). Errors print one line and exit non-zero.
+#include "ScratchUserFolders.h"
+#include "engine/ParamIds.h"
+#include "engine/VantrelZirnaAudioProcessor.h"
 #include "resources/ArtworkCatalogue.h"
+#include "ui/VantrelZirnaAudioProcessorEditor.h"
 
 #include <BinaryData.h>
 #include <juce_graphics/juce_graphics.h>
@@ -22,6 +31,14 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <vector>
+
+namespace juce
+{
+// JUCE's dispatcher of the next message on the system queue, the one its own
+// dispatch loops call (the shared code is built without modal loops).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace
 {
@@ -252,6 +269,169 @@ void writeArtworkLayouts (PictureSource& source, const juce::File& out)
     }
 }
 
+//==============================================================================
+// The editor, drawn without a window: the real processor and editor, set up
+// through the parameters and the editor's own operations, then drawn with
+// createComponentSnapshot.
+
+/** Runs posted messages and timers for about the given time. */
+void runMessageLoopFor (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    do
+    {
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    } while (juce::Time::getMillisecondCounter() < end);
+}
+
+struct EditorPicture
+{
+    juce::String name;                               // file name without ".png"
+    int page;                                        // 0 Wow/Flutter .. 3 Reverb
+    std::vector<std::pair<juce::String, float>> values;  // parameter ID, plain value
+    int sizeId = 3;                                  // 1 Small, 2 Medium, 3 Large
+    bool expanded = false;
+    bool power = true;
+    bool reverbFilter = false;                       // the reverb filter pair shown in the bottom strip
+};
+
+std::vector<EditorPicture> editorPictures()
+{
+    using namespace paramIds;
+    const std::pair<juce::String, float> tape[] = { { paramDelayMode, 0.0f }, { paramTapeDelaySync, 0.0f } };
+    const std::pair<juce::String, float> modFxAmount { paramModFXModulationAmount, 60.0f };
+
+    // Every page and sub-mode at "Large".
+    std::vector<EditorPicture> pictures {
+        { "wow_flutter_large", 0, {} },
+        { "modfx_chorus_large", 1, { modFxAmount, { paramModFXMode, 0.0f } } },
+        { "modfx_phaser_large", 1, { modFxAmount, { paramModFXMode, 1.0f } } },
+        { "modfx_flanger_large", 1, { modFxAmount, { paramModFXMode, 2.0f } } },
+        { "delay_tape_large", 2, { tape[0], tape[1] } },
+        { "delay_tape_synced_large", 2, { tape[0], { paramTapeDelaySync, 1.0f } } },
+        { "delay_granular_large", 2, { { paramDelayMode, 1.0f } } },
+        { "reverb_hall_large", 3, { { paramReverbMode, 0.0f } } },
+        { "reverb_shimmer_large", 3, { { paramReverbMode, 1.0f } } },
+    };
+
+    // Every size, collapsed and expanded, power on and off, on the Delay page.
+    const char* sizeNames[] = { "", "small", "medium", "large" };
+
+    for (int sizeId = 1; sizeId <= 3; ++sizeId)
+        for (const bool expanded : { false, true })
+            for (const bool power : { true, false })
+                if (sizeId != 3 || expanded || ! power)   // Large, collapsed, on is above
+                    pictures.push_back ({ juce::String ("delay_tape_") + sizeNames[sizeId] + (expanded ? "_expanded" : "")
+                                              + (power ? "" : "_power_off"),
+                                          2, { tape[0], tape[1] }, sizeId, expanded, power });
+
+    // The bottom strip with the reverb filters chosen.
+    pictures.push_back ({ "reverb_shimmer_medium_expanded_reverb_filter", 3, { { paramReverbMode, 1.0f } }, 2, true, true, true });
+
+    for (auto& p : pictures)
+        p.name = "editor_" + p.name;
+
+    return pictures;
+}
+
+/** A mouse event over the middle of component, as the mouse source would send it. */
+juce::MouseEvent mouseEventOn (juce::Component& component)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    return { juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys(),
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &component, &component, now, centre, now, 0, false };
+}
+
+void setParameter (VantrelZirnaAudioProcessor& processor, const juce::String& id, float plainValue)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    if (parameter == nullptr)
+        fail ("no parameter " + id);
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    parameter->endChangeGesture();
+}
+
+/** The first section knob the page shows (the mouse rests on it, so the hint line shows its hint). */
+juce::Component* hoveredKnob (VantrelZirnaAudioProcessorEditor& editor)
+{
+    for (auto* c : editor.mainContainer.view.getChildren())
+        if (auto* knob = dynamic_cast<juce::ZEKSlider*> (c))
+            if (knob->isVisible() && knob->getTransform().isIdentity()            // not a strip knob
+                && knob->getWidth() < editor.getWidth() / 4                        // not a big knob
+                && editor.getHint (*knob).isNotEmpty())
+                return knob;
+
+    return nullptr;
+}
+
+void writeEditor (PictureSource&, const juce::File& out)
+{
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+
+    // The editor reads and writes its settings and presets in the user's
+    // folders: here, in a temporary folder with the factory presets.
+    ScratchUserFolders folders (juce::File (ZIRNA_PRESETS_SOURCE_DIR));
+    if (! folders.isValid())
+        fail ("cannot create a temporary folder");
+
+    // On the heap: the processor holds large buffers inline.
+    auto owned = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& processor = *owned;
+    processor.prepareToPlay (48000.0, 512);
+
+    // Levels as a playing signal leaves them: input about -10 dB, output about -6 dB.
+    processor.inputLevel = 0.32f;
+    processor.outputLevel = 0.5f;
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditorIfNeeded());
+        auto* editor = dynamic_cast<VantrelZirnaAudioProcessorEditor*> (created.get());
+        if (editor == nullptr)
+            fail ("the processor made no product editor");
+
+        editor->setVisible (true);
+        runMessageLoopFor (100);   // the clicks the editor posts when it opens
+
+        for (const auto& picture : editorPictures())
+        {
+            setParameter (processor, paramIds::paramPower, picture.power ? 1.0f : 0.0f);
+            for (const auto& [id, value] : picture.values)
+                setParameter (processor, id, value);
+
+            editor->selectGuiSize (picture.sizeId);
+            editor->setExpanded (picture.expanded);
+            editor->selectPage (picture.page);
+            (picture.reverbFilter ? editor->reverbFilterButton : editor->delayFilterButton)
+                .setToggleState (true, juce::sendNotification);
+
+            runMessageLoopFor (20);
+
+            // Enough ticks for the smoothed meters to settle on the levels.
+            for (int tick = 0; tick < 40; ++tick)
+                editor->updateEditor();
+
+            editor->mouseExit (mouseEventOn (*editor));
+            if (auto* knob = hoveredKnob (*editor))
+                editor->mouseEnter (mouseEventOn (*knob));
+
+            const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+            writePng (snapshot.convertedToFormat (juce::Image::RGB), out.getChildFile (picture.name + ".png"));
+        }
+
+        processor.editorBeingDeleted (editor);
+    }
+
+    std::cout << "editor set: " << editorPictures().size() << " pictures in "
+              << juce::String ((juce::Time::getMillisecondCounterHiRes() - started) / 1000.0, 1) << " s" << std::endl;
+}
+
 struct PictureSet
 {
     const char* name;
@@ -264,6 +444,7 @@ const std::vector<PictureSet>& pictureSets()
         { "strips", writeStrips },
         { "buttons", writeButtons },
         { "artwork", writeArtworkLayouts },
+        { "editor", writeEditor },
     };
     return sets;
 }
@@ -272,7 +453,7 @@ const std::vector<PictureSet>& pictureSets()
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const char* usage = "usage: zirna_pictures <output folder> [--set strips|buttons|artwork]... [--source FOLDER]";
+    const char* usage = "usage: zirna_pictures <output folder> [--set strips|buttons|artwork|editor]... [--source FOLDER]";
 
     juce::File out, sourceFolder;
     juce::StringArray chosen;

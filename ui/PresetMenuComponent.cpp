@@ -461,7 +461,7 @@ void PresetMenuComponent::timerCallback()
 void PresetMenuComponent::updateNameStyle()
 {
     // The factory test reads the preset file, so it is made only while there are changes.
-    const auto italic = model.changed.load() && ! model.isFactoryPreset (model.getCurrentPresetFile());
+    const auto italic = model.changed.load() && ! factoryCheck.isFactoryPreset (model, model.getCurrentPresetFile());
     const auto style = italic ? Font::italic : Font::plain;
 
     auto& label = presetSelector->nameLabel;

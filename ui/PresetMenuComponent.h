@@ -23,6 +23,7 @@
 //     bar.showImportPresetFolderDialog(); // "Import presets from folder..."
 #pragma once
 
+#include "FactoryPresetCheck.h"
 #include "PopupMenuLookAndFeel.h"
 #include "PresetMenuItem.h"
 #include "PresetSelectionComponent.h"
@@ -176,6 +177,7 @@ private:
     std::vector<PresetMenuItem> items;   // presets of the menus, in menu order
     ShownCommands shownCommands;         // command IDs of the main menu as last built
     String shownPresetPath;              // the current preset as the strip last showed it
+    FactoryPresetCheck factoryCheck;     // the changed mark asks on every tick
 
     ZEK::AsyncCallGuard asyncGuard;
 

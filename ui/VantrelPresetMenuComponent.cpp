@@ -469,6 +469,6 @@ void VantrelPresetMenuComponent::setNameItalic (bool italic)
 void VantrelPresetMenuComponent::updateNameStyle()
 {
     // The factory test reads the file, so it is made only while there are changes.
-    setNameItalic (model.changed && ! model.isFactoryPreset (model.getCurrentPresetFile()));
+    setNameItalic (model.changed && ! factoryCheck.isFactoryPreset (model, model.getCurrentPresetFile()));
 }
 } // namespace juce

@@ -3,6 +3,7 @@
 // buttons. All preset work goes through the processor's preset model.
 #pragma once
 
+#include "FactoryPresetCheck.h"
 #include "PresetMenuItem.h"
 #include "ZEKComponentBase.h"
 #include "ZEKImageButton.h"
@@ -125,6 +126,7 @@ private:
     void showWarning (const String& title, const String& message);
 
     String shownPresetPath;          // the preset whose name the label shows
+    FactoryPresetCheck factoryCheck;     // the changed mark asks on every tick
     bool discardingNameEdit = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelPresetMenuComponent)

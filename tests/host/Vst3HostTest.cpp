@@ -1,13 +1,36 @@
 // Loads the built VST3 bundle through JUCE's VST3 hosting, as a DAW would,
-// and checks what a host sees: name, buses, layouts, programs and processing.
+// and checks what a host sees: name, buses, layouts, programs and processing;
+// and, on a display, the plug-in's editor in a host window driven with the
+// real pointer.
+#include "host/X11Pointer.h"
+#include "support/X11ErrorTrap.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <thread>
 #include <vector>
+
+// This program does not link the shared code, where the tests' display helpers
+// live: the same rule, on the same X error trap. A test that needs a display
+// skips without one, or fails when the run requires one (ZIRNA_REQUIRE_DISPLAY=1).
+#define ZIRNA_REQUIRE_DISPLAY()                                                              \
+    do                                                                                       \
+    {                                                                                        \
+        if (! X11ErrorTrap::isDisplayAvailable())                                            \
+        {                                                                                    \
+            const char* required = std::getenv ("ZIRNA_REQUIRE_DISPLAY");                    \
+            if (required != nullptr && std::string (required) == "1")                        \
+                FAIL() << "This test needs an X display: run it under xvfb-run -a.";         \
+            GTEST_SKIP() << "No X display: run under xvfb-run -a to include this test.";     \
+        }                                                                                    \
+    } while (false)
 
 namespace
 {
@@ -213,4 +236,392 @@ TEST (Vst3Host, RestoreBringsBackEveryValueAsSavedAfterRandomValues)
         for (size_t i = 0; i < own.size(); ++i)
             EXPECT_EQ (own[i]->getValue(), saved[i]) << "seed " << seed << ", " << own[i]->getName (100);
     }
+}
+
+//==============================================================================
+// The editor through the module, in a host window on the desktop. The test
+// sees only the host's wrapper of the plug-in's view (the plug-in's components
+// live in the module's own copy of JUCE), so it acts as a user does: it moves
+// the real pointer over the plug-in's window and clicks, and reads back what a
+// host can see: the editor's size, the parameters and the saved state.
+namespace
+{
+constexpr int designWidth = 600;
+constexpr int designHeight = 864;
+constexpr int expandedHeight = 980;
+constexpr float guiScales[] = { 0.7f, 0.8f, 0.9f };   // "Small", "Medium", "Large"
+
+void runMessagesFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+template <typename Predicate>
+bool runMessagesUntil (Predicate done, int timeoutMs = 5000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        runMessagesFor (10);
+    }
+
+    return true;
+}
+
+/** The editor's size at a scale: each side in single precision, truncated. */
+juce::Point<int> editorSize (float scale, bool expanded)
+{
+    return { (int) ((float) designWidth * scale), (int) ((float) (expanded ? expandedHeight : designHeight) * scale) };
+}
+
+/** The page the plug-in keeps for its next editor, as its saved state holds it (-1 when not found). */
+int savedPage (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    const auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+
+    juce::MemoryBlock inner;
+    if (component == nullptr || ! inner.fromBase64Encoding (component->getAllSubText()))
+        return -1;
+
+    const std::string text (static_cast<const char*> (inner.getData()), inner.getSize());
+    const std::string key = "gui_last_view=\"";
+    const auto at = text.find (key);
+    return at == std::string::npos ? -1 : std::atoi (text.c_str() + at + key.size());
+}
+
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
+/** A host's window holding a plug-in's editor; follows the editor's size. */
+class EditorWindow
+{
+public:
+    EditorWindow (juce::AudioPluginInstance& p, juce::Point<int> position) : plugin (p)
+    {
+        editor.reset (plugin.createEditorIfNeeded());
+        if (editor == nullptr)
+            return;
+
+        frame.addAndMakeVisible (*editor);
+        frame.setSize (editor->getWidth(), editor->getHeight());
+        frame.setTopLeftPosition (position);
+        frame.addToDesktop (0);
+        frame.setVisible (true);
+    }
+
+    ~EditorWindow()
+    {
+        // As a host closes it: the editor first, then its window.
+        editor.reset();
+        frame.removeFromDesktop();
+    }
+
+    bool isOpen() const { return editor != nullptr; }
+    juce::Point<int> size() const { return { editor->getWidth(), editor->getHeight() }; }
+
+    /** Waits until the editor has the size of scale (expanded or not). */
+    bool waitForSize (float scale, bool expanded)
+    {
+        const auto wanted = editorSize (scale, expanded);
+        return runMessagesUntil ([&] { return size() == wanted && frame.getWidth() == wanted.x; });
+    }
+
+    /** The scale the editor is shown at, from its width. */
+    float scale() const { return (float) editor->getWidth() / (float) designWidth; }
+
+    /** A click of the left button at a point of the design (600 x 864 units). */
+    void clickDesign (float x, float y)
+    {
+        const auto s = scale();
+        clickScreen (frame.getScreenPosition() + juce::Point<float> (x * s, y * s).roundToInt());
+    }
+
+    static void clickScreen (juce::Point<int> p)
+    {
+        X11Pointer::moveTo (p.x, p.y);
+        runMessagesFor (60);
+        X11Pointer::setButton (true);
+        runMessagesFor (40);
+        X11Pointer::setButton (false);
+        runMessagesFor (60);
+    }
+
+    /** Opens the size menu with the size button and chooses item index (0 Small .. 2 Large). */
+    bool chooseSize (int index)
+    {
+        const auto before = X11Pointer::topLevelWindows();
+        clickDesign (39.0f + 9.5f, 9.0f + 10.0f);
+
+        X11Pointer::ScreenWindow menu;
+        const auto shown = runMessagesUntil ([&]
+        {
+            for (const auto& w : X11Pointer::topLevelWindows())
+                if (std::none_of (before.begin(), before.end(), [&] (const auto& b) { return b.id == w.id; }))
+                {
+                    menu = w;
+                    return true;
+                }
+            return false;
+        });
+
+        if (! shown)
+            return false;
+
+        // Three items of one height; the pointer rests on the item before the click.
+        const juce::Point<int> item { menu.x + menu.width / 2, menu.y + menu.height * (2 * index + 1) / 6 };
+        X11Pointer::moveTo (item.x, item.y - 1);
+        runMessagesFor (120);
+        clickScreen (item);
+        return runMessagesUntil ([&]
+        {
+            const auto windows = X11Pointer::topLevelWindows();
+            return std::none_of (windows.begin(), windows.end(), [&] (const auto& w) { return w.id == menu.id; });
+        });
+    }
+
+    void clickExpand()      { clickDesign (575.0f + 7.5f, 835.0f + 7.5f); }
+    void clickTab (int i)   { clickDesign (81.0f + 120.0f * (float) i + 39.0f, 581.0f + 39.0f); }
+    void clickPower()       { clickDesign (10.0f + 10.0f, 8.0f + 11.0f); }
+
+private:
+    // Follows the size the plug-in gives its editor, as a host's window does.
+    struct Frame : public juce::Component
+    {
+        void childBoundsChanged (juce::Component* child) override { setSize (child->getWidth(), child->getHeight()); }
+    };
+
+    juce::AudioPluginInstance& plugin;
+    Frame frame;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+/** Processes noise blocks on an audio thread and, from another thread, moves
+    every parameter but "Power" to random values through the host, for as long
+    as it lives. */
+class BusyHost
+{
+public:
+    explicit BusyHost (juce::AudioPluginInstance& p) : plugin (p)
+    {
+        plugin.prepareToPlay (48000.0, 256);
+
+        audio = std::thread ([this]
+        {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            juce::Random random (7);
+
+            while (! stop)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+
+                plugin.processBlock (buffer, midi);
+                blocks++;
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        });
+
+        automation = std::thread ([this]
+        {
+            juce::Random random (11);
+            const auto& parameters = plugin.getParameters();
+
+            while (! stop)
+            {
+                // Power is left to the test, which clicks it.
+                auto* parameter = parameters[random.nextInt (parameters.size())];
+                if (parameter != plugin.getBypassParameter() && parameter->getName (100) != "Power")
+                    parameter->setValueNotifyingHost (random.nextFloat());
+                changes++;
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
+    }
+
+    ~BusyHost()
+    {
+        stop = true;
+        audio.join();
+        automation.join();
+        plugin.releaseResources();
+    }
+
+    std::atomic<int> blocks { 0 }, changes { 0 };
+
+private:
+    juce::AudioPluginInstance& plugin;
+    std::atomic<bool> stop { false };
+    std::thread audio, automation;
+};
+
+/** Moves the parameters the editor follows (sub-modes, sync, filter position, power) from the message thread. */
+void automateFollowedParameters (juce::AudioPluginInstance& plugin, juce::Random& random)
+{
+    for (const auto* name : { "Mod FX - Mode", "Delay Mode", "Reverb Mode", "Tape Delay - Sync", "Filter Mode", "Power" })
+        if (auto* parameter = parameterNamed (plugin, name))
+            parameter->setValueNotifyingHost (random.nextBool() ? 1.0f : random.nextFloat());
+}
+} // namespace
+
+TEST (Vst3EditorOnDesktop, SizesExpandPagesAndAutomationThreeTimesOver)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    auto plugin = loadPlugin (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    juce::Random random (3);
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        BusyHost host (*plugin);
+
+        EditorWindow window (*plugin, { 60, 40 });
+        ASSERT_TRUE (window.isOpen());
+        ASSERT_TRUE (runMessagesUntil ([&] { return window.size().x >= editorSize (0.7f, false).x; }));
+
+        // Every size through the size menu, in a different order each round.
+        for (int i = 0; i < 3; ++i)
+        {
+            const int index = (i + round) % 3;
+            ASSERT_TRUE (window.chooseSize (index)) << "size menu, item " << index;
+            ASSERT_TRUE (window.waitForSize (guiScales[index], false))
+                << "item " << index << ": " << window.size().x << " x " << window.size().y;
+        }
+
+        // Expanded, every page, then collapsed again.
+        const auto scale = guiScales[(2 + round) % 3];
+        window.clickExpand();
+        ASSERT_TRUE (window.waitForSize (scale, true)) << window.size().x << " x " << window.size().y;
+
+        for (int page : { 1, 2, 3, 0, 2 })
+        {
+            window.clickTab (page);
+            EXPECT_TRUE (runMessagesUntil ([&] { return savedPage (*plugin) == page; })) << "page " << page;
+            automateFollowedParameters (*plugin, random);
+            runMessagesFor (50);
+        }
+
+        window.clickExpand();
+        ASSERT_TRUE (window.waitForSize (scale, false));
+
+        // The power button moves the host's parameter.
+        auto* power = parameterNamed (*plugin, "Power");
+        ASSERT_NE (power, nullptr);
+        power->setValueNotifyingHost (1.0f);
+        runMessagesFor (100);
+        window.clickPower();
+        EXPECT_TRUE (runMessagesUntil ([&] { return power->getValue() < 0.5f; }));
+
+        EXPECT_GT (host.blocks.load(), 0);
+        EXPECT_GT (host.changes.load(), 0);
+    }
+
+    // The last page chosen is where the next editor opens; nothing is left on the desktop.
+    EXPECT_EQ (savedPage (*plugin), 2);
+    EXPECT_EQ (juce::ComponentPeer::getNumPeers(), 0);
+}
+
+TEST (Vst3TwoEditorsOnDesktop, EditorsOfTwoInstancesOpenAtOnce)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    auto first = loadPlugin (48000.0, 256);
+    auto second = loadPlugin (48000.0, 256);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    BusyHost firstHost (*first), secondHost (*second);
+    juce::Random random (5);
+
+    auto left = std::make_unique<EditorWindow> (*first, juce::Point<int> { 10, 10 });
+    auto right = std::make_unique<EditorWindow> (*second, juce::Point<int> { 620, 10 });
+    ASSERT_TRUE (left->isOpen() && right->isOpen());
+    ASSERT_TRUE (runMessagesUntil ([&] { return left->size().x >= 420 && right->size().x >= 420; }));
+
+    // Each editor keeps its own size and page.
+    ASSERT_TRUE (left->chooseSize (0));
+    ASSERT_TRUE (left->waitForSize (0.7f, false));
+    ASSERT_TRUE (right->chooseSize (1));
+    ASSERT_TRUE (right->waitForSize (0.8f, false));
+
+    left->clickTab (3);
+    right->clickTab (1);
+    EXPECT_TRUE (runMessagesUntil ([&] { return savedPage (*first) == 3 && savedPage (*second) == 1; }))
+        << savedPage (*first) << ", " << savedPage (*second);
+    automateFollowedParameters (*first, random);
+    automateFollowedParameters (*second, random);
+
+    right->clickExpand();
+    ASSERT_TRUE (right->waitForSize (0.8f, true));
+    EXPECT_EQ (left->size(), editorSize (0.7f, false));
+
+    // Both still answer after the other's changes.
+    left->clickTab (2);
+    right->clickTab (0);
+    EXPECT_TRUE (runMessagesUntil ([&] { return savedPage (*first) == 2 && savedPage (*second) == 0; }))
+        << savedPage (*first) << ", " << savedPage (*second);
+
+    // Each editor writes its size when it closes; the one closed last is what
+    // the next editor opens with (expanding is never kept).
+    left.reset();
+    right.reset();
+    runMessagesFor (100);
+
+    left = std::make_unique<EditorWindow> (*first, juce::Point<int> { 10, 10 });
+    ASSERT_TRUE (left->isOpen());
+    EXPECT_TRUE (left->waitForSize (0.8f, false)) << left->size().x << " x " << left->size().y;
+    left->clickTab (1);
+    EXPECT_TRUE (runMessagesUntil ([&] { return savedPage (*first) == 1; }));
+
+    left.reset();
+    runMessagesFor (100);
+    EXPECT_EQ (juce::ComponentPeer::getNumPeers(), 0);
+}
+
+// Disabled: a fault of JUCE 7.0.5's VST3 wrapper, which this module is built
+// with. Plug-in editors that share the host's run loop (JUCE hosts give every
+// editor the same one) are served through one registration; closing one editor
+// removes the run loop for all of them (a multiset erased by key), so the other
+// editor gets no input, timers or repaints until another editor opens. Later
+// JUCE versions erase one entry only. Enable once the module is built with a
+// wrapper that has the fix.
+TEST (Vst3TwoEditorsOnDesktop, DISABLED_ClosingOneEditorLeavesTheOtherResponsive)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    auto first = loadPlugin (48000.0, 256);
+    auto second = loadPlugin (48000.0, 256);
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    auto left = std::make_unique<EditorWindow> (*first, juce::Point<int> { 10, 10 });
+    auto right = std::make_unique<EditorWindow> (*second, juce::Point<int> { 620, 10 });
+    ASSERT_TRUE (left->isOpen() && right->isOpen());
+    ASSERT_TRUE (runMessagesUntil ([&] { return left->size().x >= 420 && right->size().x >= 420; }));
+
+    left.reset();
+    runMessagesFor (200);
+
+    right->clickTab (3);
+    EXPECT_TRUE (runMessagesUntil ([&] { return savedPage (*second) == 3; }));
+
+    right.reset();
+    runMessagesFor (100);
 }

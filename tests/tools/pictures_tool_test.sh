@@ -31,5 +31,31 @@ else
     echo "FAIL buttons: $(cat "$work/err"; ls "$work/buttons" 2>/dev/null | wc -l) files"; failed=$((failed + 1))
 fi
 
+# Width x height of a PNG file, from its header.
+png_size() {
+    local b=($(od -An -tu1 -j16 -N8 "$1"))
+    echo "$(( (b[0] << 24) + (b[1] << 16) + (b[2] << 8) + b[3] ))x$(( (b[4] << 24) + (b[5] << 16) + (b[6] << 8) + b[7] ))"
+}
+
+# The editor set draws the real editor without a window (a few seconds).
+if "$tool" "$work/editor" --set editor >/dev/null 2>"$work/err" \
+   && [ "$(ls "$work/editor"/editor_*.png | wc -l)" -eq 21 ]; then
+    sizes_ok=1
+    for expected in editor_delay_granular_large.png:540x777 editor_delay_tape_small.png:420x604 \
+                    editor_delay_tape_medium_expanded.png:480x784 editor_delay_tape_large_expanded_power_off.png:540x882; do
+        file="${expected%%:*}"; size="${expected##*:}"
+        if [ "$(png_size "$work/editor/$file")" != "$size" ]; then
+            echo "FAIL editor: $file is $(png_size "$work/editor/$file"), not $size"; sizes_ok=0
+        fi
+    done
+    if [ "$sizes_ok" -eq 1 ]; then
+        echo "ok   editor: 21 pictures at the editor's sizes"; passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+    fi
+else
+    echo "FAIL editor: $(cat "$work/err"; ls "$work/editor" 2>/dev/null | wc -l) files"; failed=$((failed + 1))
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -560,6 +560,30 @@ TEST_F (PresetBar, RenameMovesTheFileOrRefusesTheNameAndKeepsEverything)
 }
 
 //==============================================================================
+TEST_F (PresetBar, ChangedMarkFollowsTheCurrentFileRewrittenInPlace)
+{
+    // The bar reads the preset file only when it changes, not on every tick.
+    const auto a = writePreset (user ("Mine/A.vantrel"), 1.0f);
+    makeBar();
+    model().loadPreset (a, false);
+    processor.set ("gain", 5.0f);
+    bar->timerCallback();
+    ASSERT_TRUE (nameIsItalic());
+
+    writePreset (a, 1.0f, true);
+    bar->timerCallback();
+    EXPECT_FALSE (nameIsItalic()) << "now a factory preset";
+
+    writePreset (a, 1.0f);
+    bar->timerCallback();
+    EXPECT_TRUE (nameIsItalic()) << "a user preset again";
+
+    a.deleteFile();
+    bar->timerCallback();
+    EXPECT_TRUE (nameIsItalic()) << "gone";
+}
+
+//==============================================================================
 TEST_F (PresetBar, ChangedMarkFollowsEditsSavesAndLoads)
 {
     const auto a = writePreset (user ("Mine/A.vantrel"), 1.0f);

@@ -1,0 +1,70 @@
+#include "X11Pointer.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace X11Pointer
+{
+namespace
+{
+// One connection of our own for the life of the process.
+Display* display()
+{
+    static Display* d = XOpenDisplay (nullptr);
+    return d;
+}
+} // namespace
+
+bool isAvailable()
+{
+    int event = 0, error = 0, major = 0, minor = 0;
+    return display() != nullptr && XTestQueryExtension (display(), &event, &error, &major, &minor);
+}
+
+void moveTo (int x, int y)
+{
+    if (auto* d = display())
+    {
+        XTestFakeMotionEvent (d, DefaultScreen (d), x, y, CurrentTime);
+        XSync (d, False);
+    }
+}
+
+void setButton (bool down)
+{
+    if (auto* d = display())
+    {
+        XTestFakeButtonEvent (d, 1, down ? True : False, CurrentTime);
+        XSync (d, False);
+    }
+}
+
+std::vector<ScreenWindow> topLevelWindows()
+{
+    std::vector<ScreenWindow> result;
+    auto* d = display();
+
+    if (d == nullptr)
+        return result;
+
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &count) == 0)
+        return result;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes {};
+
+        if (XGetWindowAttributes (d, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+            result.push_back ({ children[i], attributes.x, attributes.y, attributes.width, attributes.height });
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return result;
+}
+} // namespace X11Pointer

@@ -1,0 +1,29 @@
+// The X pointer driven as a user drives it, through the XTEST extension: the
+// server moves its real pointer and presses its real buttons, and delivers
+// the events to whatever window lies under the pointer (a plug-in's embedded
+// editor, a popup menu). Also lists the windows on the screen. Kept apart from
+// JUCE's headers: Xlib's macros clash with JUCE's names.
+#pragma once
+
+#include <vector>
+
+namespace X11Pointer
+{
+/** A window that is shown on the screen, in screen pixels. */
+struct ScreenWindow
+{
+    unsigned long id = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/** True when the display offers the XTEST extension (connects once). */
+bool isAvailable();
+
+/** Moves the pointer to (x, y) on the screen. */
+void moveTo (int x, int y);
+/** Presses or releases the left button where the pointer is. */
+void setButton (bool down);
+
+/** The viewable windows directly below the root window, bottom to top. */
+std::vector<ScreenWindow> topLevelWindows();
+} // namespace X11Pointer

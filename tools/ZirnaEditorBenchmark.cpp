@@ -1,0 +1,438 @@
+// zirna_editor_benchmark: what the product editor costs.
+//
+// Opens the editor of a prepared processor in a window, as a host does, and
+// measures: the time from construction to the first paint of the window, the
+// first time in the process and again after closing it; the memory the open
+// editor holds (and what stays held after it closes, and what a second
+// instance's editor adds); and the message thread's CPU time per second while
+// the open editor idles with its timers running, with silent audio and, for
+// information, with a playing signal that moves the meters. Audio runs on its
+// own thread at real-time pace (48 kHz, 512-sample blocks).
+//
+// Usage: zirna_editor_benchmark [--results FILE] [--seconds N] [--reopen N]
+// It needs an X display (run it under xvfb-run -a). The figures replace the
+// "## Editor" section of FILE (default: tools/benchmark-results.md); the rest
+// of the file stays as it is.
+#include "ScratchUserFolders.h"
+#include "engine/VantrelZirnaAudioProcessor.h"
+#include "tests/support/X11ErrorTrap.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <malloc.h>
+#include <pthread.h>
+#include <thread>
+#include <time.h>
+#include <vector>
+
+namespace juce
+{
+// JUCE's dispatcher of the next message on the system queue, the one its own
+// dispatch loops call (the shared code is built without modal loops).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+[[noreturn]] void fail (const juce::String& message)
+{
+    std::cerr << "zirna_editor_benchmark: " << message << std::endl;
+    std::exit (1);
+}
+
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+/** CPU time of the calling thread, in milliseconds. */
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
+/** Heap in use: blocks in the heap arena and blocks the heap maps on their own. */
+double heapMiB()
+{
+    const auto info = mallinfo2();
+    return (double) (info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+/** Resident memory of the process. */
+double residentMiB()
+{
+    const auto status = juce::File ("/proc/self/status").loadFileAsString();
+    for (const auto& line : juce::StringArray::fromLines (status))
+        if (line.startsWith ("VmRSS:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue() / 1024.0;
+    return 0.0;
+}
+
+juce::String loadAverage()
+{
+    return juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false);
+}
+
+juce::String fixed (double value, int decimals)
+{
+    return juce::String (value, decimals);
+}
+
+/** Runs messages, timers and window events until done() or the time is up. */
+template <typename Done>
+bool runMessagesUntil (Done done, double timeoutMs)
+{
+    const auto end = nowMs() + timeoutMs;
+
+    while (! done())
+    {
+        if (nowMs() > end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+    }
+
+    return true;
+}
+
+void runMessagesFor (double ms)
+{
+    const auto end = nowMs() + ms;
+    runMessagesUntil ([end] { return nowMs() >= end; }, ms + 1000.0);
+}
+
+//==============================================================================
+/** Calls processBlock at real-time pace, with silence or a 440 Hz tone whose
+    level swells and fades (peaks of -6 dB to about -26 dB, a 1.4 s cycle), so that
+    the meters keep moving. */
+class AudioThread
+{
+public:
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+
+    explicit AudioThread (VantrelZirnaAudioProcessor& p) : processor (p)
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~AudioThread()
+    {
+        stop = true;
+        thread.join();
+        processor.releaseResources();
+    }
+
+    std::atomic<bool> playing { false };
+
+private:
+    void run()
+    {
+        pthread_setname_np (pthread_self(), "Zirna audio");
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        const auto period = std::chrono::duration<double> (blockSize / sampleRate);
+        auto next = std::chrono::steady_clock::now();
+        double phase = 0.0, swell = 0.0;
+
+        while (! stop)
+        {
+            const bool tone = playing;
+            for (int i = 0; i < blockSize; ++i)
+            {
+                constexpr auto twoPi = 2.0 * juce::MathConstants<double>::pi;
+                const auto level = 0.5 * (0.525 + 0.475 * std::sin (swell));
+                const auto sample = tone ? (float) (level * std::sin (phase)) : 0.0f;
+                phase = std::fmod (phase + twoPi * 440.0 / sampleRate, twoPi);
+                swell = std::fmod (swell + twoPi * 0.7 / sampleRate, twoPi);
+                buffer.setSample (0, i, sample);
+                buffer.setSample (1, i, sample);
+            }
+
+            processor.processBlock (buffer, midi);
+
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    VantrelZirnaAudioProcessor& processor;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+//==============================================================================
+/** A host's editor window: holds the editor, follows its size and counts its paint passes. */
+class HostWindow : public juce::Component
+{
+public:
+    explicit HostWindow (juce::AudioProcessorEditor& e) : editor (e)
+    {
+        setOpaque (true);
+        addAndMakeVisible (editor);
+        setSize (editor.getWidth(), editor.getHeight());
+        setTopLeftPosition (40, 40);
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    ~HostWindow() override
+    {
+        removeFromDesktop();
+        removeChildComponent (&editor);
+    }
+
+    void childBoundsChanged (juce::Component* child) override
+    {
+        setSize (child->getWidth(), child->getHeight());
+    }
+
+    void paintOverChildren (juce::Graphics&) override
+    {
+        if (paints++ == 0)
+            firstPaintMs = nowMs();
+    }
+
+    int paints = 0;
+    double firstPaintMs = 0.0;
+
+private:
+    juce::AudioProcessorEditor& editor;
+};
+
+/** An editor opened in a host window, and how long that took. */
+struct OpenEditor
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<HostWindow> window;
+    double constructMs = 0.0;    // createEditor
+    double firstPaintMs = 0.0;   // from the start of construction to the end of the first paint
+};
+
+OpenEditor openEditor (VantrelZirnaAudioProcessor& processor)
+{
+    OpenEditor open;
+    const auto start = nowMs();
+    open.editor.reset (processor.createEditorIfNeeded());
+    if (open.editor == nullptr)
+        fail ("the processor made no editor");
+    open.constructMs = nowMs() - start;
+
+    open.window = std::make_unique<HostWindow> (*open.editor);
+    if (! runMessagesUntil ([&] { return open.window->paints > 0; }, 10000.0))
+        fail ("the editor's window was never painted");
+    open.firstPaintMs = open.window->firstPaintMs - start;
+    return open;
+}
+
+void closeEditor (VantrelZirnaAudioProcessor& processor, OpenEditor& open)
+{
+    open.window.reset();
+    processor.editorBeingDeleted (open.editor.get());
+    open.editor.reset();
+}
+
+struct IdleFigures
+{
+    double cpuPercent = 0.0;      // message thread CPU time / wall time
+    double paintsPerSecond = 0.0; // paint passes of the window
+};
+
+/** The message thread's cost while the open editor idles for the given time. */
+IdleFigures measureIdle (HostWindow& window, double seconds)
+{
+    const auto paintsBefore = window.paints;
+    const auto cpuBefore = threadCpuMs();
+    const auto start = nowMs();
+    const auto end = start + seconds * 1000.0;
+
+    // Blocks until the next event: only the work the editor gives the message
+    // thread is counted (its timers wake it every 33 ms).
+    while (nowMs() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+
+    const auto wall = nowMs() - start;
+    return { 100.0 * (threadCpuMs() - cpuBefore) / wall, 1000.0 * (window.paints - paintsBefore) / wall };
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const auto n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+/** Replaces the "## Editor" section of the results file (or appends it), keeping the rest. */
+void writeSection (const juce::File& file, const juce::String& section)
+{
+    auto lines = juce::StringArray::fromLines (file.existsAsFile() ? file.loadFileAsString()
+                                                                   : juce::String ("# Benchmark results\n"));
+    while (! lines.isEmpty() && lines[lines.size() - 1].trim().isEmpty())
+        lines.remove (lines.size() - 1);
+
+    int begin = -1, end = lines.size();
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        if (begin < 0 && lines[i].startsWith ("## Editor"))
+            begin = i;
+        else if (begin >= 0 && lines[i].startsWith ("## "))
+        {
+            end = i;
+            break;
+        }
+    }
+
+    juce::StringArray result;
+    if (begin < 0)
+    {
+        result = lines;
+        result.add ({});
+        result.addLines (section.trimEnd());
+    }
+    else
+    {
+        for (int i = 0; i < begin; ++i)
+            result.add (lines[i]);
+        result.addLines (section.trimEnd());
+        if (end < lines.size())
+            result.add ({});
+        for (int i = end; i < lines.size(); ++i)
+            result.add (lines[i]);
+    }
+
+    file.getParentDirectory().createDirectory();
+    if (! file.replaceWithText (result.joinIntoString ("\n") + "\n"))
+        fail ("cannot write " + file.getFullPathName());
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const char* usage = "usage: zirna_editor_benchmark [--results FILE] [--seconds N] [--reopen N]";
+    auto resultsFile = juce::File::getCurrentWorkingDirectory().getChildFile ("tools/benchmark-results.md");
+    double idleSeconds = 10.0;
+    int reopenCount = 5;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const auto arg = juce::String::fromUTF8 (argv[i]);
+        if (i + 1 >= argc || ! (arg == "--results" || arg == "--seconds" || arg == "--reopen"))
+            fail ("unexpected argument " + arg + "; " + usage);
+
+        const auto value = juce::String::fromUTF8 (argv[++i]);
+        if (arg == "--results")
+            resultsFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        else if (arg == "--seconds")
+            idleSeconds = juce::jlimit (0.5, 600.0, value.getDoubleValue());
+        else
+            reopenCount = juce::jlimit (1, 100, value.getIntValue());
+    }
+
+    // Xvfb has no window manager: an X error must not end the process.
+    X11ErrorTrap::install();
+    if (! X11ErrorTrap::isDisplayAvailable())
+        fail ("needs an X display: run it under xvfb-run -a");
+
+    // The editor reads and writes its settings and presets in the user's
+    // folders: here, in a temporary folder with the factory presets.
+    ScratchUserFolders folders (juce::File (ZIRNA_PRESETS_SOURCE_DIR));
+    if (! folders.isValid())
+        fail ("cannot create a temporary folder");
+
+    const auto loadBefore = loadAverage();
+    juce::String section;
+
+    {
+        const juce::ScopedJuceInitialiser_GUI juce;
+
+        auto processor = std::make_unique<VantrelZirnaAudioProcessor>();
+        auto audio = std::make_unique<AudioThread> (*processor);
+        runMessagesFor (200);
+
+        // First opening in the process, then idle with silence and with a tone.
+        const auto heapBefore = heapMiB();
+        const auto residentBefore = residentMiB();
+        auto first = openEditor (*processor);
+        runMessagesFor (1000);
+        const auto heapOpen = heapMiB() - heapBefore;
+        const auto residentOpen = residentMiB() - residentBefore;
+        std::cout << "first opening: " << fixed (first.firstPaintMs, 1) << " ms to the first paint" << std::endl;
+
+        const auto silent = measureIdle (*first.window, idleSeconds);
+        std::cout << "idle, silent: " << fixed (silent.cpuPercent, 2) << " % of one core" << std::endl;
+        audio->playing = true;
+        runMessagesFor (500);
+        const auto playing = measureIdle (*first.window, idleSeconds);
+        std::cout << "idle, playing: " << fixed (playing.cpuPercent, 2) << " % of one core" << std::endl;
+        audio->playing = false;
+
+        closeEditor (*processor, first);
+        runMessagesFor (500);
+        const auto heapClosed = heapMiB() - heapBefore;
+
+        // Opened again after closing, a few times.
+        std::vector<double> reopenMs, reopenConstructMs;
+        for (int i = 0; i < reopenCount; ++i)
+        {
+            auto again = openEditor (*processor);
+            reopenMs.push_back (again.firstPaintMs);
+            reopenConstructMs.push_back (again.constructMs);
+            runMessagesFor (300);
+            closeEditor (*processor, again);
+            runMessagesFor (200);
+        }
+        std::cout << "re-opening: " << fixed (median (reopenMs), 1) << " ms to the first paint (median)" << std::endl;
+
+        // Two instances with their editors open at once: what the second adds.
+        auto one = openEditor (*processor);
+        runMessagesFor (300);
+        auto secondProcessor = std::make_unique<VantrelZirnaAudioProcessor>();
+        secondProcessor->prepareToPlay (AudioThread::sampleRate, AudioThread::blockSize);
+        runMessagesFor (300);
+        const auto heapOneOpen = heapMiB();
+        auto two = openEditor (*secondProcessor);
+        runMessagesFor (500);
+        const auto heapSecond = heapMiB() - heapOneOpen;
+        closeEditor (*secondProcessor, two);
+        closeEditor (*processor, one);
+        secondProcessor.reset();
+        audio.reset();
+        processor.reset();
+        runMessagesFor (200);
+
+        const auto worstReopen = *std::max_element (reopenMs.begin(), reopenMs.end());
+        const auto pass = [] (bool ok) { return ok ? "met" : "**missed**"; };
+
+        section << "## Editor (`zirna_editor_benchmark`, under Xvfb)\n\n"
+                << "The editor in a window of its own, as a host opens it, with audio at 48 kHz / 512 running on its own thread. "
+                << "Load average " << loadBefore << " before the run, " << loadAverage() << " after it ("
+                << juce::SystemStats::getNumCpus() << " logical CPUs).\n\n"
+                << "| Figure | Value | Target |\n|---|---|---|\n"
+                << "| First opening in the process: construction to first paint | " << fixed (first.firstPaintMs, 1)
+                << " ms (construction " << fixed (first.constructMs, 1) << " ms) | under 1500 ms: " << pass (first.firstPaintMs < 1500.0) << " |\n"
+                << "| Opened again after closing: construction to first paint, median of " << reopenCount << " (worst) | "
+                << fixed (median (reopenMs), 1) << " ms (" << fixed (worstReopen, 1) << " ms; construction "
+                << fixed (median (reopenConstructMs), 1) << " ms) | under 150 ms: " << pass (worstReopen < 150.0) << " |\n"
+                << "| Memory held by the open editor (heap; resident) | " << fixed (heapOpen, 1) << " MiB; "
+                << fixed (residentOpen, 1) << " MiB | |\n"
+                << "| Still held after it closes (decoded strips cached for re-opening) | " << fixed (heapClosed, 1) << " MiB | |\n"
+                << "| A second instance's editor, open beside the first (heap) | " << fixed (heapSecond, 1) << " MiB | |\n"
+                << "| Idle open editor, silent audio: message thread CPU | " << fixed (silent.cpuPercent, 2)
+                << " % of one core (" << fixed (silent.paintsPerSecond, 1) << " paints/s) | under 2 %: " << pass (silent.cpuPercent < 2.0) << " |\n"
+                << "| Idle open editor, a swelling tone playing (meters moving): message thread CPU | " << fixed (playing.cpuPercent, 2)
+                << " % of one core (" << fixed (playing.paintsPerSecond, 1) << " paints/s) | for information |\n";
+    }
+
+    writeSection (resultsFile, section);
+    std::cout << "Results written to " << resultsFile.getFullPathName() << std::endl;
+    return 0;
+}
