@@ -87,8 +87,8 @@ double VantrelZirnaAudioProcessor::readHostTempo()
 {
     double bpm = 120.0;
 
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
+    if (auto* hostPlayHead = getPlayHead())
+        if (const auto position = hostPlayHead->getPosition())
             if (const auto hostBpm = position->getBpm())
                 bpm = *hostBpm;
 

@@ -270,7 +270,9 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
         loadAndEdit (lead, 11.0f);
 
         if (c.fileGone)
+        {
             ASSERT_TRUE (lead.deleteFile());
+        }
 
         dialogs.then (DialogAnswer::menuPath ({ "Overwrite current preset" }))
             .then (DialogAnswer::button (c.answer));
