@@ -594,14 +594,10 @@ TEST (Vst3TwoEditorsOnDesktop, EditorsOfTwoInstancesOpenAtOnce)
     EXPECT_EQ (juce::ComponentPeer::getNumPeers(), 0);
 }
 
-// Disabled: a fault of JUCE 7.0.5's VST3 wrapper, which this module is built
-// with. Plug-in editors that share the host's run loop (JUCE hosts give every
-// editor the same one) are served through one registration; closing one editor
-// removes the run loop for all of them (a multiset erased by key), so the other
-// editor gets no input, timers or repaints until another editor opens. Later
-// JUCE versions erase one entry only. Enable once the module is built with a
-// wrapper that has the fix.
-TEST (Vst3TwoEditorsOnDesktop, DISABLED_ClosingOneEditorLeavesTheOtherResponsive)
+// Editors that share the host's run loop (JUCE hosts give every editor the same
+// one) are served through one registration with it: closing one editor must
+// leave the other with its input, timers and repaints.
+TEST (Vst3TwoEditorsOnDesktop, ClosingOneEditorLeavesTheOtherResponsive)
 {
     ZIRNA_REQUIRE_DISPLAY();
     ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
