@@ -15,6 +15,7 @@
 // of the file stays as it is.
 #include "ScratchUserFolders.h"
 #include "engine/VantrelZirnaAudioProcessor.h"
+#include "ui/VantrelZirnaAudioProcessorEditor.h"
 #include "tests/support/X11ErrorTrap.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -375,6 +376,17 @@ int main (int argc, char** argv)
         std::cout << "idle, playing: " << fixed (playing.cpuPercent, 2) << " % of one core" << std::endl;
         audio->playing = false;
 
+        // The settings menu's animation (off unless the user turns it on), with silence.
+        auto* productEditor = dynamic_cast<VantrelZirnaAudioProcessorEditor*> (first.editor.get());
+        if (productEditor == nullptr)
+            fail ("the processor made no product editor");
+        productEditor->setAnimationEnabled (true);
+        runMessagesFor (500);
+        const auto animated = measureIdle (*first.window, idleSeconds);
+        std::cout << "animation on: " << fixed (animated.cpuPercent, 2) << " % of one core" << std::endl;
+        productEditor->setAnimationEnabled (false);
+        runMessagesFor (200);
+
         closeEditor (*processor, first);
         runMessagesFor (500);
         const auto heapClosed = heapMiB() - heapBefore;
@@ -429,7 +441,9 @@ int main (int argc, char** argv)
                 << "| Idle open editor, silent audio: message thread CPU | " << fixed (silent.cpuPercent, 2)
                 << " % of one core (" << fixed (silent.paintsPerSecond, 1) << " paints/s) | under 2 %: " << pass (silent.cpuPercent < 2.0) << " |\n"
                 << "| Idle open editor, a swelling tone playing (meters moving): message thread CPU | " << fixed (playing.cpuPercent, 2)
-                << " % of one core (" << fixed (playing.paintsPerSecond, 1) << " paints/s) | for information |\n";
+                << " % of one core (" << fixed (playing.paintsPerSecond, 1) << " paints/s) | for information |\n"
+                << "| Open editor with the animation turned on, silent audio: message thread CPU | " << fixed (animated.cpuPercent, 2)
+                << " % of one core (" << fixed (animated.paintsPerSecond, 1) << " paints/s) | for information |\n";
     }
 
     writeSection (resultsFile, section);
