@@ -8,7 +8,9 @@ namespace
 constexpr double chainAConstants[FrequencyShifter::numStages] { 0.3609, 2.7412, 11.1573, 44.7581, 179.6242, 798.4578 };
 constexpr double chainBConstants[FrequencyShifter::numStages] { 1.2524, 5.5671, 22.3423, 89.6271, 364.7914, 2770.1114 };
 
-float allPassCoefficient (float a, double k) noexcept
+// Kept out of line: GCC 12 at -O3 vectorizes the caller's loop and, for one of its
+// elements, drops the rounding of b to single precision.
+[[gnu::noinline]] float allPassCoefficient (float a, double k) noexcept
 {
     const auto b = (float) ((double) a * k);
     return (float) (((double) b - 1.0) / ((double) b + 1.0));
