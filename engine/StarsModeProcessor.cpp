@@ -241,6 +241,20 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
 
     StateVariableFilter* highPass[2] = { &delayHighPassFilters[0], &delayHighPassFilters[1] };
     StateVariableFilter* lowPass[2] = { &delayLowPassFilters[0], &delayLowPassFilters[1] };
+
+    if (mixProcessor.isSteady())
+    {
+        // The blend runs in the filters' pass, with the arithmetic of the mix node.
+        const float m = mixProcessor.mix.getTargetValue();
+        const float dryShare = 1.0f - m;
+
+        StateVariableFilter::highThenLowPass (channels, numChannels, n,
+                                              highPass, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
+                                              lowPass, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue(),
+                                              [&] (int c, int i, float y) noexcept { return dryShare * dry[c][i] + m * y; });
+        return;
+    }
+
     StateVariableFilter::highThenLowPass (channels, numChannels, n,
                                           highPass, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
                                           lowPass, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue());

@@ -69,7 +69,58 @@ struct StateVariableFilter
         every filter sees exactly the samples, in the order, it would see run on its own. */
     static void highThenLowPass (float* const* channels, int numChannels, int numSamples,
                                  StateVariableFilter* const* highPass, float highCutoffHz, float highResonance,
-                                 StateVariableFilter* const* lowPass, float lowCutoffHz, float lowResonance) noexcept;
+                                 StateVariableFilter* const* lowPass, float lowCutoffHz, float lowResonance) noexcept
+    {
+        highThenLowPass (channels, numChannels, numSamples, highPass, highCutoffHz, highResonance,
+                         lowPass, lowCutoffHz, lowResonance, [] (int, int, float y) noexcept { return y; });
+    }
+
+    /** The same, with the stage that follows the filters run in the same pass: sample i of
+        channel c becomes finish (c, i, filtered sample). finish must work sample by sample
+        (a mix against a dry copy, a gain at rest); running it here lets its arithmetic hide
+        in the time the filters' recursion takes. */
+    template <typename Finish>
+    static void highThenLowPass (float* const* channels, int numChannels, int numSamples,
+                                 StateVariableFilter* const* highPass, float highCutoffHz, float highResonance,
+                                 StateVariableFilter* const* lowPass, float lowCutoffHz, float lowResonance,
+                                 Finish&& finish) noexcept
+    {
+        if (numChannels <= 0)
+            return;
+
+        // Local copies keep the filter states in registers while the samples are written.
+        const int count = numChannels > 1 ? 2 : 1;
+        StateVariableFilter high[2] = { *highPass[0], count > 1 ? *highPass[1] : *highPass[0] };
+        StateVariableFilter low[2] = { *lowPass[0], count > 1 ? *lowPass[1] : *lowPass[0] };
+
+        if (count == 2)
+        {
+            float* const left = channels[0];
+            float* const right = channels[1];
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float l = high[0].processHighPass (left[i], highCutoffHz, highResonance);
+                const float r = high[1].processHighPass (right[i], highCutoffHz, highResonance);
+                left[i] = finish (0, i, low[0].processLowPass (l, lowCutoffHz, lowResonance));
+                right[i] = finish (1, i, low[1].processLowPass (r, lowCutoffHz, lowResonance));
+            }
+        }
+        else
+        {
+            float* const samples = channels[0];
+
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = finish (0, i, low[0].processLowPass (high[0].processHighPass (samples[i], highCutoffHz, highResonance),
+                                                                  lowCutoffHz, lowResonance));
+        }
+
+        for (int c = 0; c < count; ++c)
+        {
+            *highPass[c] = high[c];
+            *lowPass[c] = low[c];
+        }
+    }
 
     /** Clears low, high and band. */
     void reset() noexcept { low = high = band = 0.0f; }
