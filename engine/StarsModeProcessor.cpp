@@ -218,11 +218,22 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
                             tapeFeedbackBuffer.data (n), tapeDampingBuffer.data (n),
                             channels[0], right, n);
 
-        for (int c = 0; c < numChannels; ++c)
+        if (numChannels == 2)
         {
-            juce::FloatVectorOperations::multiply (channels[c], wetCut, n);
-            saturators[c].process (channels[c], driveBuffer.data (n), engineScratch[c], n);
-            juce::FloatVectorOperations::copy (channels[c], engineScratch[c], n);
+            for (int c = 0; c < numChannels; ++c)
+                juce::FloatVectorOperations::multiply (channels[c], wetCut, n);
+
+            TapeSaturator::processPair (saturators[0], saturators[1], channels[0], channels[1], driveBuffer.data (n),
+                                        channels[0], channels[1], n);
+        }
+        else
+        {
+            for (int c = 0; c < numChannels; ++c)
+            {
+                juce::FloatVectorOperations::multiply (channels[c], wetCut, n);
+                saturators[c].process (channels[c], driveBuffer.data (n), engineScratch[c], n);
+                juce::FloatVectorOperations::copy (channels[c], engineScratch[c], n);
+            }
         }
     }
     else if (mode == 1)

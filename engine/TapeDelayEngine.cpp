@@ -149,10 +149,25 @@ void TapeDelayEngine::process (const float* inLeft, const float* inRight, int pi
             const float g = feedback[i];
             float gL = g, gR = g;
 
-            if (tL > tR)
-                gR = std::exp (std::log (g) * tR / tL);
-            else if (tL < tR)
-                gL = std::exp (std::log (g) * tL / tR);
+            if (tL != tR)
+            {
+                // The matched gains depend on nothing but g, tL and tR: they are worked out
+                // again only when one of those differs (bit for bit) from the last time.
+                if (! matched.holds (g, tL, tR))
+                {
+                    matched.set (g, tL, tR);
+
+                    if (tL > tR)
+                        matched.gainRight = std::exp (std::log (g) * tR / tL);
+                    else
+                        matched.gainLeft = std::exp (std::log (g) * tL / tR);
+                }
+
+                if (tL > tR)
+                    gR = matched.gainRight;
+                else
+                    gL = matched.gainLeft;
+            }
 
             wL = gL * lastLeft + inL;
             wR = gR * lastRight + inR;

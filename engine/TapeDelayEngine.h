@@ -5,6 +5,9 @@
 #include "DampingFilter.h"
 #include "ModulatedDelayLine.h"
 
+#include <cstdint>
+#include <cstring>
+
 class TapeDelayEngine
 {
 public:
@@ -41,6 +44,38 @@ public:
     DampingFilter rightDamping;
 
 private:
+    // The decay-matched feedback gains last worked out and the feedback and times they
+    // were worked out for (compared bit for bit). Only the gain of the shorter line is
+    // a result; the other side's entry is unused.
+    struct MatchedGains
+    {
+        std::uint32_t feedbackBits = 0, leftBits = 0, rightBits = 0;
+        bool valid = false;
+        float gainLeft = 0.0f, gainRight = 0.0f;
+
+        static std::uint32_t bitsOf (float x) noexcept
+        {
+            std::uint32_t u;
+            std::memcpy (&u, &x, sizeof (u));
+            return u;
+        }
+
+        bool holds (float g, float tL, float tR) const noexcept
+        {
+            return valid && bitsOf (g) == feedbackBits && bitsOf (tL) == leftBits && bitsOf (tR) == rightBits;
+        }
+
+        void set (float g, float tL, float tR) noexcept
+        {
+            feedbackBits = bitsOf (g);
+            leftBits = bitsOf (tL);
+            rightBits = bitsOf (tR);
+            valid = true;
+        }
+    };
+
+    MatchedGains matched;
+
     // Samples written into each line since the last clear (up to the line's size);
     // older positions read as silence.
     int leftWritten = 0;

@@ -24,6 +24,12 @@ public:
         input and output may be the same array. */
     void process (const float* input, const float* drive, float* output, int numSamples) noexcept;
 
+    /** The same as left.process (inLeft, drive, outLeft, n) followed by right.process (inRight,
+        drive, outRight, n), bit for bit, with the two channels' interpolation and decimation
+        cascades run side by side in vector lanes. Inputs and outputs may be the same arrays. */
+    static void processPair (TapeSaturator& left, TapeSaturator& right, const float* inLeft, const float* inRight,
+                             const float* drive, float* outLeft, float* outRight, int numSamples) noexcept;
+
     /** Zero-stuffs numSamples of input into oversampled (numSamples x oversampling
         samples, gain equal to the factor) and runs the interpolation cascade over them. */
     void upsample (const float* input, float* oversampled, int numSamples) noexcept;
