@@ -229,10 +229,11 @@ void AlienModeProcessor::runPhaser (float* const* channels, int n, int numChanne
     float* dry[2] = { subModeBuffer.getWritePointer (0), subModeBuffer.getWritePointer (1) };
     copyChannels (dry, channels, n, numChannels);
 
-    phaserLeft.process (channels[0], phaserFrequency.data (n), phaserAmountBuffer, nullptr, n);
     if (numChannels > 1)
-        phaserRight.process (channels[1], phaserFrequency.data (n), phaserAmountBuffer,
-                             phaserStereoBuffer, n);
+        FrequencyShifter::processPair (phaserLeft, phaserRight, channels[0], channels[1], phaserFrequency.data (n),
+                                       phaserAmountBuffer, phaserStereoBuffer, n);
+    else
+        phaserLeft.process (channels[0], phaserFrequency.data (n), phaserAmountBuffer, nullptr, n);
 
     const float gain = juce::Decibels::decibelsToGain (-10.0f);
     for (int ch = 0; ch < numChannels; ++ch)

@@ -66,6 +66,44 @@ void ChorusEngine::process (const float* inputLeft, const float* inputRight,
 
     const bool hasRight = inputRight != nullptr && outputRight != nullptr;
 
+    bool settled = hasRight;
+
+    for (int v = 0; v < numVoices; ++v)
+        settled = settled && voiceLinesLeft[v].isSettled() && voiceLinesRight[v].isSettled();
+
+    if (settled)
+    {
+        // All six voices side by side, sample by sample: each oscillator and line sees
+        // exactly what it sees running alone, and each side adds its voices in voice order.
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const float inLeft = inputLeft[j];
+            const float inRight = inputRight[j];
+            const float base = baseDelay[j];
+            const float swing = (base - 0.001f) * amount[j];
+            float sumLeft = 0.0f, sumRight = 0.0f;
+
+            for (int v = 0; v < numVoices; ++v)
+            {
+                const float voiceOffset = (float) v * 0.333f;
+                float rightOffset = stereo[j] * 0.333f + voiceOffset;
+
+                if (rightOffset >= 1.0f)
+                    rightOffset -= 1.0f;
+
+                const float left = voiceLfosLeft[v].next (rate[j], voiceOffset);
+                const float right = voiceLfosRight[v].next (rate[j], rightOffset);
+                sumLeft += voiceLinesLeft[v].step (inLeft, swing * left + base, feedback[j]);
+                sumRight += voiceLinesRight[v].step (inRight, swing * right + base, feedback[j]);
+            }
+
+            outputLeft[j] = sumLeft * 0.5f;
+            outputRight[j] = sumRight * 0.5f;
+        }
+
+        return;
+    }
+
     std::fill (outputLeft, outputLeft + numSamples, 0.0f);
     if (hasRight)
         std::fill (outputRight, outputRight + numSamples, 0.0f);

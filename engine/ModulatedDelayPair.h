@@ -28,27 +28,54 @@ public:
     }
 
     /** Runs numSamples (at most maxBlockSamples) samples: the left oscillator (no phase
-        offset), then delayTimes from computeDelayTimes (lfoOutput, delayTimes, n), then
-        the left line with the per-sample feedback; the same on the right with stereo as
-        the oscillator's phase offsets (cycles), only when both inputRight and outputRight
-        are given. Inputs and outputs may be the same arrays. */
-    template <typename DelayTimes>
+        offset), then the delay time delayTime (oscillator value, sample index) of each
+        sample, then the left line with the per-sample feedback; the same on the right with
+        stereo as the oscillator's phase offsets (cycles), only when both inputRight and
+        outputRight are given. Inputs and outputs may be the same arrays.
+
+        With both sides running and both lines settled, the two sides run side by side in
+        one pass, sample by sample; each oscillator and line sees exactly what it would see
+        running alone. */
+    template <typename DelayTime>
     void process (const float* inputLeft, const float* inputRight, const float* rate, const float* stereo,
                   const float* feedback, float* outputLeft, float* outputRight, int numSamples,
-                  DelayTimes&& computeDelayTimes) noexcept
+                  DelayTime&& delayTime) noexcept
     {
         // The scratch arrays bound a call; the owner slices longer blocks.
         numSamples = std::min (numSamples, maxBlockSamples);
 
+        const bool stereoPair = inputRight != nullptr && outputRight != nullptr;
+
+        if (stereoPair && delayLeft.isSettled() && delayRight.isSettled())
+        {
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const float left = lfoLeft.next (rate[j]);
+                const float right = lfoRight.next (rate[j], stereo[j]);
+                const float inLeft = inputLeft[j];
+                const float inRight = inputRight[j];
+                outputLeft[j] = delayLeft.step (inLeft, delayTime (left, j), feedback[j]);
+                outputRight[j] = delayRight.step (inRight, delayTime (right, j), feedback[j]);
+            }
+
+            return;
+        }
+
         lfoLeft.process (rate, nullptr, lfoOutput, numSamples);
-        computeDelayTimes (lfoOutput, delayTimes, numSamples);
+
+        for (int j = 0; j < numSamples; ++j)
+            delayTimes[j] = delayTime (lfoOutput[j], j);
+
         delayLeft.process (inputLeft, delayTimes, feedback, outputLeft, numSamples);
 
-        if (inputRight == nullptr || outputRight == nullptr)
+        if (! stereoPair)
             return;
 
         lfoRight.process (rate, stereo, lfoOutput, numSamples);
-        computeDelayTimes (lfoOutput, delayTimes, numSamples);
+
+        for (int j = 0; j < numSamples; ++j)
+            delayTimes[j] = delayTime (lfoOutput[j], j);
+
         delayRight.process (inputRight, delayTimes, feedback, outputRight, numSamples);
     }
 
