@@ -143,16 +143,12 @@ void AlienModeProcessor::processBlock (const float* const*, float* const* output
 
 void AlienModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
 {
-    for (int j = 0; j < n; ++j)
-    {
-        const float v = amount.getNextValue();
-        chorusAmountBuffer[j] = v;
-        phaserAmountBuffer[j] = v;
-        flangerAmountBuffer[j] = v;
-        chorusStereoBuffer[j] = chorusStereo.getNextValue();
-        phaserStereoBuffer[j] = phaserStereo.getNextValue();
-        flangerStereoBuffer[j] = flangerStereo.getNextValue();
-    }
+    fillFromRamp (amount, chorusAmountBuffer, n);
+    std::copy (chorusAmountBuffer, chorusAmountBuffer + n, phaserAmountBuffer);
+    std::copy (chorusAmountBuffer, chorusAmountBuffer + n, flangerAmountBuffer);
+    fillFromRamp (chorusStereo, chorusStereoBuffer, n);
+    fillFromRamp (phaserStereo, phaserStereoBuffer, n);
+    fillFromRamp (flangerStereo, flangerStereoBuffer, n);
 
     if (currentMode == targetMode && ! modeFade.isSmoothing())
     {

@@ -75,6 +75,17 @@ void ChorusEngine::process (const float* inputLeft, const float* inputRight,
     {
         // All six voices side by side, sample by sample: each oscillator and line sees
         // exactly what it sees running alone, and each side adds its voices in voice order.
+        ModulatedDelayLine::Cursor linesLeft[numVoices], linesRight[numVoices];
+        SineLfo::Cursor lfosLeft[numVoices], lfosRight[numVoices];
+
+        for (int v = 0; v < numVoices; ++v)
+        {
+            linesLeft[v] = voiceLinesLeft[v].cursor();
+            linesRight[v] = voiceLinesRight[v].cursor();
+            lfosLeft[v] = voiceLfosLeft[v].cursor();
+            lfosRight[v] = voiceLfosRight[v].cursor();
+        }
+
         for (int j = 0; j < numSamples; ++j)
         {
             const float inLeft = inputLeft[j];
@@ -91,14 +102,22 @@ void ChorusEngine::process (const float* inputLeft, const float* inputRight,
                 if (rightOffset >= 1.0f)
                     rightOffset -= 1.0f;
 
-                const float left = voiceLfosLeft[v].next (rate[j], voiceOffset);
-                const float right = voiceLfosRight[v].next (rate[j], rightOffset);
-                sumLeft += voiceLinesLeft[v].step (inLeft, swing * left + base, feedback[j]);
-                sumRight += voiceLinesRight[v].step (inRight, swing * right + base, feedback[j]);
+                const float left = lfosLeft[v].next (rate[j], voiceOffset);
+                const float right = lfosRight[v].next (rate[j], rightOffset);
+                sumLeft += linesLeft[v].step (inLeft, swing * left + base, feedback[j]);
+                sumRight += linesRight[v].step (inRight, swing * right + base, feedback[j]);
             }
 
             outputLeft[j] = sumLeft * 0.5f;
             outputRight[j] = sumRight * 0.5f;
+        }
+
+        for (int v = 0; v < numVoices; ++v)
+        {
+            voiceLinesLeft[v].setCursor (linesLeft[v]);
+            voiceLinesRight[v].setCursor (linesRight[v]);
+            voiceLfosLeft[v].setCursor (lfosLeft[v]);
+            voiceLfosRight[v].setCursor (lfosRight[v]);
         }
 
         return;

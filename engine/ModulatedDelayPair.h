@@ -48,16 +48,23 @@ public:
 
         if (stereoPair && delayLeft.isSettled() && delayRight.isSettled())
         {
+            auto lineLeft = delayLeft.cursor(), lineRight = delayRight.cursor();
+            auto oscillatorLeft = lfoLeft.cursor(), oscillatorRight = lfoRight.cursor();
+
             for (int j = 0; j < numSamples; ++j)
             {
-                const float left = lfoLeft.next (rate[j]);
-                const float right = lfoRight.next (rate[j], stereo[j]);
+                const float left = oscillatorLeft.next (rate[j]);
+                const float right = oscillatorRight.next (rate[j], stereo[j]);
                 const float inLeft = inputLeft[j];
                 const float inRight = inputRight[j];
-                outputLeft[j] = delayLeft.step (inLeft, delayTime (left, j), feedback[j]);
-                outputRight[j] = delayRight.step (inRight, delayTime (right, j), feedback[j]);
+                outputLeft[j] = lineLeft.step (inLeft, delayTime (left, j), feedback[j]);
+                outputRight[j] = lineRight.step (inRight, delayTime (right, j), feedback[j]);
             }
 
+            delayLeft.setCursor (lineLeft);
+            delayRight.setCursor (lineRight);
+            lfoLeft.setCursor (oscillatorLeft);
+            lfoRight.setCursor (oscillatorRight);
             return;
         }
 

@@ -91,11 +91,8 @@ void MoonModeProcessor::processBlock (const float* const*, float* const* outputs
 
 void MoonModeProcessor::processSlice (float* const* block, int numSamples, int numChannels)
 {
-    for (int i = 0; i < numSamples; ++i)
-    {
-        shimmerSizeBuffer[i] = shimmerSizeSmoother.getNextValue();
-        hallSizeBuffer[i] = hallSizeSmoother.getNextValue();
-    }
+    fillFromRamp (shimmerSizeSmoother, shimmerSizeBuffer, numSamples);
+    fillFromRamp (hallSizeSmoother, hallSizeBuffer, numSamples);
 
     for (int c = 0; c < numChannels; ++c)
         std::copy (block[c], block[c] + numSamples, dryScratch[c]);

@@ -192,11 +192,8 @@ void StarsModeProcessor::processBlock (const float* const* inputs, float* const*
 
 void StarsModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
 {
-    for (int i = 0; i < n; ++i)
-    {
-        grainSizeBuffer[(size_t) i] = grainSizeSmoother.getNextValue();
-        tapeTimeRightBuffer[(size_t) i] = rightTimeSmoother.getNextValue();
-    }
+    fillFromRamp (grainSizeSmoother, grainSizeBuffer.data(), n);
+    fillFromRamp (rightTimeSmoother, tapeTimeRightBuffer.data(), n);
 
     float* dry[2] = { dryScratch[0], dryScratch[1] };
 
