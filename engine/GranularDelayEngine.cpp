@@ -31,6 +31,10 @@ void GranularDelayEngine::prepare (float sampleRate)
         buffer = ZeroedSamples::allocate ((size_t) newLength + guardSamples);
     }
 
+    // The grains read all over the recording from their first block on: every page is met
+    // here, not on the audio thread.
+    ZeroedSamples::touchPages (buffer.get(), (size_t) newLength + guardSamples);
+
     length = newLength;
 
     shapesValid = false;
