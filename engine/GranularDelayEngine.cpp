@@ -187,14 +187,14 @@ struct Avx2Lanes
     [[gnu::target ("avx2")]] static Float equal (Float a, Float b) noexcept       { return _mm256_cmp_ps (a, b, _CMP_EQ_OQ); }
     [[gnu::target ("avx2")]] static Float both (Float a, Float b) noexcept        { return _mm256_and_ps (a, b); }
     [[gnu::target ("avx2")]] static Float onlySecond (Float a, Float b) noexcept  { return _mm256_andnot_ps (a, b); }
-    [[gnu::target ("avx2")]] static Float select (Float m, Float a, Float b) noexcept { return _mm256_or_ps (_mm256_and_ps (m, a), _mm256_andnot_ps (m, b)); }
+    [[gnu::target ("avx2")]] static Float select (Float m, Float a, Float b) noexcept { return _mm256_blendv_ps (b, a, m); }
     [[gnu::target ("avx2")]] static Int truncate (Float v) noexcept               { return _mm256_cvttps_epi32 (v); }
     [[gnu::target ("avx2")]] static Float toFloat (Int v) noexcept                { return _mm256_cvtepi32_ps (v); }
     [[gnu::target ("avx2")]] static Int add (Int a, Int b) noexcept               { return _mm256_add_epi32 (a, b); }
     [[gnu::target ("avx2")]] static Int sub (Int a, Int b) noexcept               { return _mm256_sub_epi32 (a, b); }
     [[gnu::target ("avx2")]] static Int less (Int a, Int b) noexcept              { return _mm256_cmpgt_epi32 (b, a); }
     [[gnu::target ("avx2")]] static Int greater (Int a, Int b) noexcept           { return _mm256_cmpgt_epi32 (a, b); }
-    [[gnu::target ("avx2")]] static Int select (Int m, Int a, Int b) noexcept     { return _mm256_or_si256 (_mm256_and_si256 (m, a), _mm256_andnot_si256 (m, b)); }
+    [[gnu::target ("avx2")]] static Int select (Int m, Int a, Int b) noexcept     { return _mm256_blendv_epi8 (b, a, m); }
     [[gnu::target ("avx2")]] static Float mask (Int m) noexcept                   { return _mm256_castsi256_ps (m); }
     [[gnu::target ("avx2")]] static Int either (Int a, Int b) noexcept            { return _mm256_or_si256 (a, b); }
     [[gnu::target ("avx2")]] static bool any (Int m) noexcept                     { return _mm256_movemask_epi8 (m) != 0; }
@@ -289,6 +289,15 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
     const Float one = Lanes::set (1.0f);
     const Float oneHalf = Lanes::set (0.5f);
     const Float two = Lanes::set (2.0f);
+    // Local copies: the stores below must not make the loop read the bank again.
+    float* const phase = bank.phase;
+    const float* const grainLengths = bank.grainLength;
+    const float* const steps = bank.step;
+    const float* const readOffsets = bank.readOffset;
+    const float* const data = bank.data;
+    const int bankLength = bank.length;
+    const int bankRecorded = bank.recorded;
+
     const Float length = Lanes::set ((float) bank.length);
     const Float fade = Lanes::set ((float) bank.fadeLength);
     const Float fadeEnd = Lanes::set ((float) (bank.length - bank.fadeLength));
@@ -302,10 +311,10 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
 
     for (int k = 0; k < grains; k += width)
     {
-        const Float ph = Lanes::load (bank.phase + k);
-        const Float grainLength = Lanes::load (bank.grainLength + k);
+        const Float ph = Lanes::load (phase + k);
+        const Float grainLength = Lanes::load (grainLengths + k);
 
-        Float p = Lanes::add (ph, Lanes::load (bank.readOffset + k));
+        Float p = Lanes::add (ph, Lanes::load (readOffsets + k));
         p = Lanes::select (Lanes::greater (p, length), Lanes::sub (p, length), p);
 
         Float d = Lanes::sub (writePos, p);
@@ -334,11 +343,11 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
                     int index = at[lane] + t - 1;
 
                     if (index < 0)
-                        index = index + bank.length;
-                    else if (index >= bank.length)
-                        index = index - bank.length;
+                        index = index + bankLength;
+                    else if (index >= bankLength)
+                        index = index - bankLength;
 
-                    taps[t][lane] = index >= 0 && index < bank.recorded ? bank.data[index + 1] : 0.0f;
+                    taps[t][lane] = index >= 0 && index < bankRecorded ? data[index + 1] : 0.0f;
                 }
 
             for (int t = 0; t < 4; ++t)
@@ -348,12 +357,12 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
         {
             // Each grain's four neighbouring samples lie side by side (the guard samples
             // continue the ring), so one load per grain and a transpose give the four taps.
-            Lanes::loadTaps (bank.data, j, y);
+            Lanes::loadTaps (data, j, y);
         }
 
         // Until the whole second has been recorded since the last clear, positions not
         // written since then read as silence.
-        if (bank.recorded < bank.length)
+        if (bankRecorded < bankLength)
         {
             for (int t = 0; t < 4; ++t)
             {
@@ -377,7 +386,7 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
 
         Lanes::store (contribution + k, Lanes::mul (Lanes::mul (v, w), env));
 
-        Float next = Lanes::add (Lanes::load (bank.step + k), ph);
+        Float next = Lanes::add (Lanes::load (steps + k), ph);
         const Float wrapDown = Lanes::notLess (next, grainLength);
         const Float wrapUp = Lanes::onlySecond (wrapDown, Lanes::less (next, zero));
         next = Lanes::select (wrapDown, Lanes::sub (next, grainLength),
@@ -390,7 +399,7 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
         if (grains - k < width)
             next = Lanes::select (Lanes::mask (Lanes::less (Lanes::laneNumbers(), Lanes::set (grains - k))), next, ph);
 
-        Lanes::store (bank.phase + k, next);
+        Lanes::store (phase + k, next);
     }
 }
 
@@ -447,6 +456,7 @@ void grainShapesSse2 (const float* minLength, const float* maxLength, const floa
   #pragma GCC diagnostic pop
 
 const bool processorHasAvx2 = __builtin_cpu_supports ("avx2");
+
  #endif
 } // namespace
 
