@@ -57,8 +57,13 @@ public:
                 const float right = oscillatorRight.next (rate[j], stereo[j]);
                 const float inLeft = inputLeft[j];
                 const float inRight = inputRight[j];
+                const float timeRight = delayTime (right, j);
                 outputLeft[j] = lineLeft.step (inLeft, delayTime (left, j), feedback[j]);
-                outputRight[j] = lineRight.step (inRight, delayTime (right, j), feedback[j]);
+                outputRight[j] = lineRight.step (inRight, timeRight, feedback[j]);
+
+                // The scratch arrays end up as the one-side-at-a-time form leaves them: the right side's.
+                lfoOutput[j] = right;
+                delayTimes[j] = timeRight;
             }
 
             delayLeft.setCursor (lineLeft);
