@@ -42,7 +42,7 @@ table=$(ZIRNA_PROBE_DIR="$probe_dir" "$root/scripts/compare-peers.sh" "$bundle" 
     echo
     echo "## Against the open-source peers"
     echo
-    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores (load average $(cut -d' ' -f1-3 /proc/loadavg)),"
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on a machine of $(getconf _NPROCESSORS_ONLN) logical CPUs (load average $(cut -d' ' -f1-3 /proc/loadavg)),"
     echo "side by side in one process with the probe's compare.sh: 48 kHz, 64-sample blocks,"
     echo "$pairs pairs of 5 s runs (ours and the peer alternating), one CPU. CPU shares are"
     echo "medians over the pairs; the ratio is the median of the per-pair ratios, with their"
