@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace modetest;
@@ -365,19 +366,36 @@ TEST (ChannelPairReference, FiltersWithTheirMixInOnePassMatchFilterThenMix)
     for (auto* f : { &high[0], &high[1], &low[0], &low[1], &plainHigh[0], &plainHigh[1], &plainLow[0], &plainLow[1] })
         f->prepare (48000.0);
 
-    const int total = 20000;
+    const int total = 60000;
     const auto in = noise ((size_t) total, 33);
     const auto dry = noise ((size_t) total, 34);
     const float m = 0.37f, gain = 1.4f;
 
+    // Settings that change from block to block (and one block without a finishing stage),
+    // so that the tuning worked out before a block's loop is tried against the per-sample one.
+    struct Setting { float highCutoff, highResonance, lowCutoff, lowResonance; bool mixed; };
+    const Setting settings[] = { { 120.0f, 0.0f, 9000.0f, 0.25f, true }, { 16.0f, 0.0f, 20000.0f, 0.0f, true },
+                                 { 340.0f, 0.6f, 15000.0f, 0.25f, false }, { 30000.0f, 1.0f, 5.0f, 0.9f, true } };
+
     auto out = in;
-    float* channels[2] = { out.left.data(), out.right.data() };
     StateVariableFilter* highs[2] = { &high[0], &high[1] };
     StateVariableFilter* lows[2] = { &low[0], &low[1] };
     const float* dryChannels[2] = { dry.left.data(), dry.right.data() };
+    std::vector<int> settingAt ((size_t) total);
+    int block = 0;
 
-    StateVariableFilter::highThenLowPass (channels, 2, total, highs, 120.0f, 0.0f, lows, 9000.0f, 0.25f,
-                                          [&] (int c, int i, float y) { return ((1.0f - m) * dryChannels[c][i] + m * y) * gain; });
+    inBlocks (total, [&] (int start, int n)
+    {
+        const auto& s = settings[(block++ / 2) % 4];
+        float* channels[2] = { out.left.data() + start, out.right.data() + start };
+        std::fill (settingAt.begin() + start, settingAt.begin() + start + n, (block - 1) / 2 % 4);
+
+        if (s.mixed)
+            StateVariableFilter::highThenLowPass (channels, 2, n, highs, s.highCutoff, s.highResonance, lows, s.lowCutoff, s.lowResonance,
+                                                  [&] (int c, int i, float y) { return ((1.0f - m) * dryChannels[c][start + i] + m * y) * gain; });
+        else
+            StateVariableFilter::highThenLowPass (channels, 2, n, highs, s.highCutoff, s.highResonance, lows, s.lowCutoff, s.lowResonance);
+    });
 
     for (int c = 0; c < 2; ++c)
     {
@@ -388,12 +406,29 @@ TEST (ChannelPairReference, FiltersWithTheirMixInOnePassMatchFilterThenMix)
         for (int i = 0; i < total; ++i)
         {
             const auto j = (size_t) i;
-            const float filtered = plainLow[c].processLowPass (plainHigh[c].processHighPass (x[j], 120.0f, 0.0f), 9000.0f, 0.25f);
-            float mixed = (1.0f - m) * d[j] + m * filtered;
-            mixed *= gain;
+            const auto& s = settings[settingAt[j]];
+            const float filtered = plainLow[c].processLowPass (plainHigh[c].processHighPass (x[j], s.highCutoff, s.highResonance),
+                                                               s.lowCutoff, s.lowResonance);
+            float mixed = filtered;
+
+            if (s.mixed)
+            {
+                mixed = (1.0f - m) * d[j] + m * filtered;
+                mixed *= gain;
+            }
+
             ASSERT_EQ (bitsOf (y[j]), bitsOf (mixed)) << "channel " << c << ", sample " << i;
         }
     }
+
+    // The states left behind are the plain filters' states.
+    for (int c = 0; c < 2; ++c)
+        for (auto [a, b] : { std::pair { &high[c], &plainHigh[c] }, std::pair { &low[c], &plainLow[c] } })
+        {
+            EXPECT_EQ (bitsOf (a->low), bitsOf (b->low));
+            EXPECT_EQ (bitsOf (a->high), bitsOf (b->high));
+            EXPECT_EQ (bitsOf (a->band), bitsOf (b->band));
+        }
 }
 
 TEST (ChannelPairReference, TapeDecayMatchingAsIfWorkedOutEverySample)
