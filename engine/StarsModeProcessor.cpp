@@ -206,25 +206,52 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
     {
         StateVariableFilter* highPass[2] = { &tapeHighPassFilters[0], &tapeHighPassFilters[1] };
         StateVariableFilter* lowPass[2] = { &tapeLowPassFilters[0], &tapeLowPassFilters[1] };
-        StateVariableFilter::highThenLowPass (channels, numChannels, n,
-                                              highPass, tapeHighPassCutoffBuffer.getValue(), tapeHighPassResonanceBuffer.getValue(),
-                                              lowPass, tapeLowPassCutoffBuffer.getValue(), tapeLowPassResonanceBuffer.getValue());
-
-        tapeEngine.process (channels[0], right, pingPongMode,
-                            tapeTimeBuffer.data (n), tapeTimeRightBuffer.data(),
-                            tapeFeedbackBuffer.data (n), tapeDampingBuffer.data (n),
-                            channels[0], right, n);
 
         if (numChannels == 2)
         {
-            for (int c = 0; c < numChannels; ++c)
-                juce::FloatVectorOperations::multiply (channels[c], wetCut, n);
+            // The delay lines run in the filters' pass, sample by sample, once both channels'
+            // filtered samples are there: their work hides in the time the filters' recursion takes. The wet cut follows.
+            const float* const timeLeft = tapeTimeBuffer.data (n);
+            const float* const timeRight = tapeTimeRightBuffer.data();
+            const float* const feedback = tapeFeedbackBuffer.data (n);
+            const float* const damping = tapeDampingBuffer.data (n);
+            float* const left = channels[0];
+            const int pingPong = pingPongMode;
+            const float cut = wetCut;
+            float filteredLeft = 0.0f;
+
+            StateVariableFilter::highThenLowPass (channels, numChannels, n,
+                                                  highPass, tapeHighPassCutoffBuffer.getValue(), tapeHighPassResonanceBuffer.getValue(),
+                                                  lowPass, tapeLowPassCutoffBuffer.getValue(), tapeLowPassResonanceBuffer.getValue(),
+                                                  [&] (int c, int i, float y) noexcept
+                                                  {
+                                                      if (c == 0)
+                                                      {
+                                                          filteredLeft = y;
+                                                          return y;
+                                                      }
+
+                                                      float outLeft, outRight;
+                                                      tapeEngine.stepPair (filteredLeft, y, pingPong, timeLeft[i], timeRight[i],
+                                                                           feedback[i], damping[i], outLeft, outRight);
+                                                      left[i] = outLeft * cut;
+                                                      return outRight * cut;
+                                                  });
 
             TapeSaturator::processPair (saturators[0], saturators[1], channels[0], channels[1], driveBuffer.data (n),
                                         channels[0], channels[1], n);
         }
         else
         {
+            StateVariableFilter::highThenLowPass (channels, numChannels, n,
+                                                  highPass, tapeHighPassCutoffBuffer.getValue(), tapeHighPassResonanceBuffer.getValue(),
+                                                  lowPass, tapeLowPassCutoffBuffer.getValue(), tapeLowPassResonanceBuffer.getValue());
+
+            tapeEngine.process (channels[0], right, pingPongMode,
+                                tapeTimeBuffer.data (n), tapeTimeRightBuffer.data(),
+                                tapeFeedbackBuffer.data (n), tapeDampingBuffer.data (n),
+                                channels[0], right, n);
+
             for (int c = 0; c < numChannels; ++c)
             {
                 juce::FloatVectorOperations::multiply (channels[c], wetCut, n);
