@@ -226,19 +226,19 @@ struct Avx2Lanes
     {
         alignas (32) int at[8];
         _mm256_store_si256 (reinterpret_cast<__m256i*> (at), first);
-        __m128 low[4], high[4];
+        __m256 r[4];
 
+        // Grain g's four samples in the low half of row g, grain g + 4's in the high half;
+        // one transpose within each half then gives the taps.
         for (int g = 0; g < 4; ++g)
-        {
-            low[g] = _mm_loadu_ps (data + at[g]);
-            high[g] = _mm_loadu_ps (data + at[g + 4]);
-        }
+            r[g] = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (data + at[g])), _mm_loadu_ps (data + at[g + 4]), 1);
 
-        _MM_TRANSPOSE4_PS (low[0], low[1], low[2], low[3]);
-        _MM_TRANSPOSE4_PS (high[0], high[1], high[2], high[3]);
-
-        for (int t = 0; t < 4; ++t)
-            y[t] = _mm256_set_m128 (high[t], low[t]);
+        const __m256 t0 = _mm256_unpacklo_ps (r[0], r[1]), t1 = _mm256_unpackhi_ps (r[0], r[1]);
+        const __m256 t2 = _mm256_unpacklo_ps (r[2], r[3]), t3 = _mm256_unpackhi_ps (r[2], r[3]);
+        y[0] = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (1, 0, 1, 0));
+        y[1] = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (3, 2, 3, 2));
+        y[2] = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (1, 0, 1, 0));
+        y[3] = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (3, 2, 3, 2));
     }
 };
  #endif
