@@ -224,8 +224,10 @@ struct Avx2Lanes
     /** y[t] = data[first + t] lane by lane, for t = 0..3. */
     [[gnu::target ("avx2")]] static void loadTaps (const float* data, Int first, Float* y) noexcept
     {
-        alignas (32) int at[8];
-        _mm256_store_si256 (reinterpret_cast<__m256i*> (at), first);
+        alignas (32) int stored[8];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (stored), first);
+        // Read back from memory (load ports) rather than taken lane by lane out of the register.
+        const volatile int* const at = stored;
         __m256 r[4];
 
         // Grain g's four samples in the low half of row g, grain g + 4's in the high half;
