@@ -147,101 +147,27 @@ struct StateVariableFilter
 
 private:
    #if ZIRNA_SVF_SSE2
-    /** The two-channel loop of highThenLowPass with the four filters in the four lanes of a
-        register: the high-pass filters of sample t (lanes 0 and 1) run in the same step as the
-        low-pass filters of sample t - 1 (lanes 2 and 3), which take the high-pass outputs of
-        the step before. Every lane runs exactly the arithmetic of processSample. The tuning
-        is worked out before the loop: the cutoffs and resonances hold for the whole loop, so
-        every sample after the first would find it in place. */
+    /** The two-channel loop of highThenLowPass: see PairInLanes. */
     template <typename Finish>
     static void runPairInLanes (float* const left, float* const right, int numSamples,
                                 StateVariableFilter* high, float highCutoffHz, float highResonance,
                                 StateVariableFilter* low, float lowCutoffHz, float lowResonance,
                                 Finish& finish) noexcept
     {
-        high[0].tune (highCutoffHz, highResonance);
-        high[1].tune (highCutoffHz, highResonance);
-        low[0].tune (lowCutoffHz, lowResonance);
-        low[1].tune (lowCutoffHz, lowResonance);
+        PairInLanes<Finish> lanes (left, right, high, highCutoffHz, highResonance, low, lowCutoffHz, lowResonance, finish);
 
-        const __m128 g = _mm_setr_ps (high[0].g, high[1].g, low[0].g, low[1].g);
-        const __m128 k = _mm_setr_ps (high[0].k, high[1].k, low[0].k, low[1].k);
-        __m128 lowState = _mm_setr_ps (high[0].low, high[1].low, low[0].low, low[1].low);
-        __m128 highState = _mm_setr_ps (high[0].high, high[1].high, low[0].high, low[1].high);
-        __m128 bandState = _mm_setr_ps (high[0].band, high[1].band, low[0].band, low[1].band);
+        for (int t = 0; t < numSamples; ++t)
+            lanes.push (t);
 
-        auto step = [&] (__m128 x) noexcept
-        {
-            for (int pass = 0; pass < 2; ++pass)
-            {
-                lowState = _mm_add_ps (_mm_mul_ps (g, bandState), lowState);
-                highState = _mm_sub_ps (_mm_sub_ps (x, lowState), _mm_mul_ps (k, bandState));
-                bandState = _mm_add_ps (_mm_mul_ps (g, highState), bandState);
-            }
-        };
-
-        // Lanes where keep is all ones go back to the states they had before an idle step.
-        auto restore = [&] (__m128 keep, __m128 l, __m128 h, __m128 b) noexcept
-        {
-            lowState = _mm_or_ps (_mm_and_ps (keep, l), _mm_andnot_ps (keep, lowState));
-            highState = _mm_or_ps (_mm_and_ps (keep, h), _mm_andnot_ps (keep, highState));
-            bandState = _mm_or_ps (_mm_and_ps (keep, b), _mm_andnot_ps (keep, bandState));
-        };
-
-        const __m128 highLanes = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
-        const __m128 lowLanes = _mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1));
-
-        auto inputs = [&] (int t) noexcept
-        {
-            // The two channels' samples t in lanes 0 and 1, the high-pass outputs in lanes 2 and 3.
-            return _mm_movelh_ps (_mm_unpacklo_ps (_mm_set_ss (left[t]), _mm_set_ss (right[t])), highState);
-        };
-
-        auto finishLowPass = [&] (int t) noexcept
-        {
-            const float l = _mm_cvtss_f32 (_mm_shuffle_ps (lowState, lowState, _MM_SHUFFLE (2, 2, 2, 2)));
-            const float r = _mm_cvtss_f32 (_mm_shuffle_ps (lowState, lowState, _MM_SHUFFLE (3, 3, 3, 3)));
-            left[t] = finish (0, t, l);
-            right[t] = finish (1, t, r);
-        };
-
-        {
-            // Sample 0: the high-pass filters alone.
-            const __m128 l = lowState, h = highState, b = bandState;
-            step (inputs (0));
-            restore (lowLanes, l, h, b);
-        }
-
-        for (int t = 1; t < numSamples; ++t)
-        {
-            step (inputs (t));
-            finishLowPass (t - 1);
-        }
-
-        {
-            // The last sample's low-pass filters alone.
-            const __m128 l = lowState, h = highState, b = bandState;
-            step (_mm_movelh_ps (_mm_setzero_ps(), highState));
-            restore (highLanes, l, h, b);
-            finishLowPass (numSamples - 1);
-        }
-
-        alignas (16) float v[3][4];
-        _mm_store_ps (v[0], lowState);
-        _mm_store_ps (v[1], highState);
-        _mm_store_ps (v[2], bandState);
-        StateVariableFilter* const lane[4] = { &high[0], &high[1], &low[0], &low[1] };
-
-        for (int i = 0; i < 4; ++i)
-        {
-            lane[i]->low = v[0][i];
-            lane[i]->high = v[1][i];
-            lane[i]->band = v[2][i];
-        }
+        lanes.end (numSamples);
     }
    #endif
 
 public:
+   #if ZIRNA_SVF_SSE2
+    template <typename Finish> class PairInLanes;
+   #endif
+
     /** Clears low, high and band. */
     void reset() noexcept { low = high = band = 0.0f; }
 
@@ -271,3 +197,117 @@ public:
     float tunedScale = 0.0f;
     bool tuned = false;
 };
+
+#if ZIRNA_SVF_SSE2
+/**
+    The two-channel pass of StateVariableFilter::highThenLowPass, one sample at a time, for a
+    caller that makes the samples in a loop of its own: the four filters sit in the four lanes
+    of a register; the high-pass filters of sample t (lanes 0 and 1) run in the same step as
+    the low-pass filters of sample t - 1 (lanes 2 and 3), which take the high-pass outputs of
+    the step before. Every lane runs exactly the arithmetic of processSample. The tuning is
+    worked out at construction: the cutoffs and resonances hold for the whole pass, so every
+    sample after the first would find it in place.
+
+    Construct it on copies of the filters (high[0..1], low[0..1], written back by end()),
+    write sample t of both channels to left[t] and right[t] and call push (t), for t = 0, 1,
+    2 ... in turn; push (t) finishes sample t - 1 (left[t - 1] = finish (0, t - 1, low-pass
+    output), then the right channel the same way), end (numSamples) the last one.
+*/
+template <typename Finish>
+class StateVariableFilter::PairInLanes
+{
+public:
+    PairInLanes (float* leftChannel, float* rightChannel,
+                 StateVariableFilter* highFilters, float highCutoffHz, float highResonance,
+                 StateVariableFilter* lowFilters, float lowCutoffHz, float lowResonance, Finish& finishStage) noexcept
+        : left (leftChannel), right (rightChannel), high (highFilters), low (lowFilters), finish (finishStage)
+    {
+        high[0].tune (highCutoffHz, highResonance);
+        high[1].tune (highCutoffHz, highResonance);
+        low[0].tune (lowCutoffHz, lowResonance);
+        low[1].tune (lowCutoffHz, lowResonance);
+
+        g = _mm_setr_ps (high[0].g, high[1].g, low[0].g, low[1].g);
+        k = _mm_setr_ps (high[0].k, high[1].k, low[0].k, low[1].k);
+        lowState = _mm_setr_ps (high[0].low, high[1].low, low[0].low, low[1].low);
+        highState = _mm_setr_ps (high[0].high, high[1].high, low[0].high, low[1].high);
+        bandState = _mm_setr_ps (high[0].band, high[1].band, low[0].band, low[1].band);
+    }
+
+    /** Takes sample t (left[t], right[t]) in; finishes sample t - 1. */
+    void push (int t) noexcept
+    {
+        // The two channels' samples t in lanes 0 and 1, the high-pass outputs in lanes 2 and 3.
+        const __m128 x = _mm_movelh_ps (_mm_unpacklo_ps (_mm_set_ss (left[t]), _mm_set_ss (right[t])), highState);
+
+        if (t == 0)
+        {
+            // The high-pass filters alone.
+            const __m128 l = lowState, h = highState, b = bandState;
+            step (x);
+            restore (_mm_castsi128_ps (_mm_setr_epi32 (0, 0, -1, -1)), l, h, b);
+            return;
+        }
+
+        step (x);
+        finishLowPass (t - 1);
+    }
+
+    /** Finishes the last sample (numSamples > 0) and writes the states back to the filters. */
+    void end (int numSamples) noexcept
+    {
+        // The last sample's low-pass filters alone.
+        const __m128 l = lowState, h = highState, b = bandState;
+        step (_mm_movelh_ps (_mm_setzero_ps(), highState));
+        restore (_mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0)), l, h, b);
+        finishLowPass (numSamples - 1);
+
+        alignas (16) float v[3][4];
+        _mm_store_ps (v[0], lowState);
+        _mm_store_ps (v[1], highState);
+        _mm_store_ps (v[2], bandState);
+        StateVariableFilter* const lane[4] = { &high[0], &high[1], &low[0], &low[1] };
+
+        for (int i = 0; i < 4; ++i)
+        {
+            lane[i]->low = v[0][i];
+            lane[i]->high = v[1][i];
+            lane[i]->band = v[2][i];
+        }
+    }
+
+private:
+    void step (__m128 x) noexcept
+    {
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            lowState = _mm_add_ps (_mm_mul_ps (g, bandState), lowState);
+            highState = _mm_sub_ps (_mm_sub_ps (x, lowState), _mm_mul_ps (k, bandState));
+            bandState = _mm_add_ps (_mm_mul_ps (g, highState), bandState);
+        }
+    }
+
+    // Lanes where keep is all ones go back to the states they had before an idle step.
+    void restore (__m128 keep, __m128 l, __m128 h, __m128 b) noexcept
+    {
+        lowState = _mm_or_ps (_mm_and_ps (keep, l), _mm_andnot_ps (keep, lowState));
+        highState = _mm_or_ps (_mm_and_ps (keep, h), _mm_andnot_ps (keep, highState));
+        bandState = _mm_or_ps (_mm_and_ps (keep, b), _mm_andnot_ps (keep, bandState));
+    }
+
+    void finishLowPass (int t) noexcept
+    {
+        const float l = _mm_cvtss_f32 (_mm_shuffle_ps (lowState, lowState, _MM_SHUFFLE (2, 2, 2, 2)));
+        const float r = _mm_cvtss_f32 (_mm_shuffle_ps (lowState, lowState, _MM_SHUFFLE (3, 3, 3, 3)));
+        left[t] = finish (0, t, l);
+        right[t] = finish (1, t, r);
+    }
+
+    float* const left;
+    float* const right;
+    StateVariableFilter* const high;
+    StateVariableFilter* const low;
+    Finish& finish;
+    __m128 g, k, lowState, highState, bandState;
+};
+#endif
