@@ -238,6 +238,42 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
                                                       return outRight * cut;
                                                   });
 
+           #if ZIRNA_SVF_SSE2
+            if (mixProcessor.isSteady())
+            {
+                // The filters after the engine and the blend take each saturated sample as it
+                // is made: their recursion runs in the time the saturator's cascades take.
+                const float m = mixProcessor.mix.getTargetValue();
+                const float dryShare = 1.0f - m;
+                auto blend = [&] (int c, int i, float y) noexcept { return dryShare * dry[c][i] + m * y; };
+
+                StateVariableFilter high[2] = { delayHighPassFilters[0], delayHighPassFilters[1] };
+                StateVariableFilter low[2] = { delayLowPassFilters[0], delayLowPassFilters[1] };
+                StateVariableFilter::PairInLanes<decltype (blend)> filters (channels[0], channels[1],
+                                                                            high, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
+                                                                            low, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue(),
+                                                                            blend);
+                float* const rightChannel = channels[1];
+
+                TapeSaturator::processPairWith (saturators[0], saturators[1], channels[0], channels[1], driveBuffer.data (n), n,
+                                                [&] (int i, float yLeft, float yRight) noexcept
+                                                {
+                                                    left[i] = yLeft;
+                                                    rightChannel[i] = yRight;
+                                                    filters.push (i);
+                                                });
+                filters.end (n);
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    delayHighPassFilters[c] = high[c];
+                    delayLowPassFilters[c] = low[c];
+                }
+
+                return;
+            }
+           #endif
+
             TapeSaturator::processPair (saturators[0], saturators[1], channels[0], channels[1], driveBuffer.data (n),
                                         channels[0], channels[1], n);
         }

@@ -7,6 +7,7 @@
 #include "engine/ChorusEngine.h"
 #include "engine/FlangerEngine.h"
 #include "engine/FrequencyShifter.h"
+#include "engine/StarsModeProcessor.h"
 #include "engine/StateVariableFilter.h"
 #include "engine/TapeDelayEngine.h"
 #include "engine/TapeSaturator.h"
@@ -490,6 +491,85 @@ TEST (ChannelPairReference, TapeDecayMatchingAsIfWorkedOutEverySample)
         lastLeft = expected.left[j];
         lastRight = expected.right[j];
     }
+
+    EXPECT_SAME_BITS (out.left, expected.left, "left");
+    EXPECT_SAME_BITS (out.right, expected.right, "right");
+}
+
+TEST (ChannelPairReference, TapeDelayPathInOnePassMatchesStageByStage)
+{
+    // The delay mode's stereo tape path runs its lines in the pass of the filters before them
+    // and its closing filters and blend in the saturator's pass; the reference runs every
+    // stage over the whole block, one channel at a time where the stage allows.
+    auto stars = std::make_unique<StarsModeProcessor>();
+    stars->prepare (juce::dsp::ProcessSpec { 48000.0, 4096, 2 });
+    stars->setTapeDelayTime (0.02f);
+    stars->setTapeDelayStereoOffset (0.005f);
+    stars->tapeFeedbackBuffer.fill (0.7f);
+    stars->tapeDampingBuffer.fill (0.3f);
+    stars->driveBuffer.fill (0.4f);
+    stars->delayHighPassCutoffBuffer.fill (120.0f);
+    stars->delayLowPassCutoffBuffer.fill (9000.0f);
+    stars->delayLowPassResonanceBuffer.fill (0.2f);
+    const float m = 0.6f;
+    stars->mixProcessor.mix.setCurrentAndTargetValue (m);
+    ASSERT_TRUE (stars->mixProcessor.isSteady());
+
+    auto engine = std::make_unique<TapeDelayEngine>();
+    engine->prepare (48000.0);
+    auto saturators = std::make_unique<TapeSaturator[]> (2);
+    StateVariableFilter preHigh[2], preLow[2], postHigh[2], postLow[2];
+
+    for (int c = 0; c < 2; ++c)
+    {
+        saturators[c].prepare (48000.0);
+
+        for (auto* f : { &preHigh[c], &preLow[c], &postHigh[c], &postLow[c] })
+            f->prepare (48000.0);
+    }
+
+    const float wetCut = juce::Decibels::decibelsToGain (-12.0f);
+    const int total = 30000;
+    const auto in = noise ((size_t) total, 51);
+    Stereo out = in, expected = in;
+
+    inBlocks (total, [&] (int start, int n)
+    {
+        float* channels[2] = { out.left.data() + start, out.right.data() + start };
+        stars->processBlock (channels, channels, n, 2, 2);
+
+        // The reference, with the right line's times the mode used for this block.
+        std::vector<float> dry[2], x[2];
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto& source = c == 0 ? in.left : in.right;
+            dry[c].assign (source.begin() + start, source.begin() + start + n);
+            x[c] = dry[c];
+
+            for (auto& v : x[c])
+                v = preLow[c].processLowPass (preHigh[c].processHighPass (v, 340.0f, 0.0f), 15000.0f, 0.25f);
+        }
+
+        engine->process (x[0].data(), x[1].data(), stars->pingPongMode, stars->tapeTimeBuffer.data (n),
+                         stars->tapeTimeRightBuffer.data(), stars->tapeFeedbackBuffer.data (n), stars->tapeDampingBuffer.data (n),
+                         x[0].data(), x[1].data(), n);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            for (auto& v : x[c])
+                v *= wetCut;
+
+            saturators[c].process (x[c].data(), stars->driveBuffer.data (n), x[c].data(), n);
+            auto& target = c == 0 ? expected.left : expected.right;
+
+            for (int i = 0; i < n; ++i)
+            {
+                const float y = postLow[c].processLowPass (postHigh[c].processHighPass (x[c][(size_t) i], 120.0f, 0.0f), 9000.0f, 0.2f);
+                target[(size_t) (start + i)] = (1.0f - m) * dry[c][(size_t) i] + m * y;
+            }
+        }
+    }, 4096);
 
     EXPECT_SAME_BITS (out.left, expected.left, "left");
     EXPECT_SAME_BITS (out.right, expected.right, "right");
