@@ -143,16 +143,12 @@ void AlienModeProcessor::processBlock (const float* const*, float* const* output
 
 void AlienModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
 {
-    for (int j = 0; j < n; ++j)
-    {
-        const float v = amount.getNextValue();
-        chorusAmountBuffer[j] = v;
-        phaserAmountBuffer[j] = v;
-        flangerAmountBuffer[j] = v;
-        chorusStereoBuffer[j] = chorusStereo.getNextValue();
-        phaserStereoBuffer[j] = phaserStereo.getNextValue();
-        flangerStereoBuffer[j] = flangerStereo.getNextValue();
-    }
+    fillFromRamp (amount, chorusAmountBuffer, n);
+    std::copy (chorusAmountBuffer, chorusAmountBuffer + n, phaserAmountBuffer);
+    std::copy (chorusAmountBuffer, chorusAmountBuffer + n, flangerAmountBuffer);
+    fillFromRamp (chorusStereo, chorusStereoBuffer, n);
+    fillFromRamp (phaserStereo, phaserStereoBuffer, n);
+    fillFromRamp (flangerStereo, flangerStereoBuffer, n);
 
     if (currentMode == targetMode && ! modeFade.isSmoothing())
     {
@@ -229,10 +225,11 @@ void AlienModeProcessor::runPhaser (float* const* channels, int n, int numChanne
     float* dry[2] = { subModeBuffer.getWritePointer (0), subModeBuffer.getWritePointer (1) };
     copyChannels (dry, channels, n, numChannels);
 
-    phaserLeft.process (channels[0], phaserFrequency.data (n), phaserAmountBuffer, nullptr, n);
     if (numChannels > 1)
-        phaserRight.process (channels[1], phaserFrequency.data (n), phaserAmountBuffer,
-                             phaserStereoBuffer, n);
+        FrequencyShifter::processPair (phaserLeft, phaserRight, channels[0], channels[1], phaserFrequency.data (n),
+                                       phaserAmountBuffer, phaserStereoBuffer, n);
+    else
+        phaserLeft.process (channels[0], phaserFrequency.data (n), phaserAmountBuffer, nullptr, n);
 
     const float gain = juce::Decibels::decibelsToGain (-10.0f);
     for (int ch = 0; ch < numChannels; ++ch)

@@ -15,6 +15,9 @@ class CatmullRomRing
 public:
     bool hasBuffer() const noexcept { return buffer != nullptr && length >= 3; }
 
+    /** True when every position holds a sample written since the last clear (reads need no age check). */
+    bool isSettled() const noexcept { return hasBuffer() && fresh.isComplete (length); }
+
     /** Writes one sample at the write position. */
     void write (float sample) noexcept
     {

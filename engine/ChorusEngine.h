@@ -41,6 +41,8 @@ public:
     float voiceOutput[maxBlockSamples] {};   // output of one voice
 
 private:
+    friend struct ChorusWideLoop;
+
     void runVoice (ModulatedDelayLine& line, SineLfo& lfo, const float* input,
                    const float* baseDelay, const float* feedback, const float* rate,
                    const float* amount, float* output, int numSamples) noexcept;

@@ -6,10 +6,9 @@ void FlangerEngine::process (const float* inputLeft, const float* inputRight,
                              float* outputLeft, float* outputRight, int numSamples) noexcept
 {
     ModulatedDelayPair::process (inputLeft, inputRight, rate, stereo, feedback, outputLeft, outputRight, numSamples,
-                                 [baseDelay, amount] (const float* lfo, float* times, int n)
+                                 [baseDelay, amount] (float lfo, int j) noexcept
                                  {
                                      // 0.1 ms to 10.1 ms at full amount.
-                                     for (int j = 0; j < n; ++j)
-                                         times[j] = ((lfo[j] * 0.005f) + 0.005f) * amount[j] + baseDelay[j];
+                                     return ((lfo * 0.005f) + 0.005f) * amount[j] + baseDelay[j];
                                  });
 }

@@ -25,6 +25,13 @@ public:
     void process (float* io, const float* frequency, const float* amount,
                   const float* phaseOffsets, int numSamples) noexcept;
 
+    /** The same as left.process (ioLeft, frequency, amount, nullptr, n) followed by
+        right.process (ioRight, frequency, amount, rightPhaseOffsets, n), bit for bit, with
+        the two channels worked side by side. */
+    static void processPair (FrequencyShifter& left, FrequencyShifter& right, float* ioLeft, float* ioRight,
+                             const float* frequency, const float* amount, const float* rightPhaseOffsets,
+                             int numSamples) noexcept;
+
     float phaseIncrement = 0.0f;   // radians per sample per Hz
     float phase = 0.0f;            // oscillator phase, radians, 0..2 pi
     float pi = 3.1415927f;
@@ -37,5 +44,6 @@ public:
     SineCosineTable table;         // quadrature oscillator table
 
 private:
+    float step (float input, float frequency, float amount, const float* phaseOffset) noexcept;
     void flushStates() noexcept;
 };

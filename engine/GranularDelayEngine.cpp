@@ -1,5 +1,6 @@
 #include "GranularDelayEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if ZIRNA_GRANULAR_SSE2
@@ -30,8 +31,13 @@ void GranularDelayEngine::prepare (float sampleRate)
         buffer = ZeroedSamples::allocate ((size_t) newLength + guardSamples);
     }
 
+    // The grains read all over the recording from their first block on: every page is met
+    // here, not on the audio thread.
+    ZeroedSamples::touchPages (buffer.get(), (size_t) newLength + guardSamples);
+
     length = newLength;
 
+    shapesValid = false;
     fadeLength = (int) (sampleRate * 0.02f);
     fadeScale = 1.0f / (float) fadeLength;
 
@@ -74,11 +80,14 @@ void GranularDelayEngine::process (const float* input, int grainCount, const flo
     const float dir = reverse ? -1.0f : 1.0f;
 
     // Each grain's place in the detune spread, (k - half), the same for every sample of the block.
-    alignas (16) float spreadPlace[maxGrains];
+    alignas (32) float spreadPlace[maxGrains];
 
     for (int k = 0; k < maxGrains; ++k)
         spreadPlace[k] = (float) k - half;
 
+   #if ZIRNA_GRANULAR_SSE2
+    processBatched (input, grains, spreadPlace, grainSize, spreadScale, dir, detune, feedback, output, numSamples);
+   #else
     for (int i = 0; i < numSamples; ++i)
     {
         const float in = input[i];
@@ -96,6 +105,7 @@ void GranularDelayEngine::process (const float* input, int grainCount, const flo
         const float spread = spreadScale * detune[i];
         output[i] = sumOfGrains (grains, spreadPlace, grainSize[i], spread, dir);
     }
+   #endif
 }
 
 #if ZIRNA_GRANULAR_SSE2
@@ -136,6 +146,9 @@ struct Sse2Lanes
     static bool any (Int m) noexcept                     { return _mm_movemask_epi8 (m) != 0; }
     static void store (int* p, Int v) noexcept           { _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), v); }
 
+    /** Rows become columns: afterwards c[j] holds element j of each former row, row by row. */
+    static void transpose (Float* c) noexcept { _MM_TRANSPOSE4_PS (c[0], c[1], c[2], c[3]); }
+
     /** y[t] = data[first + t] lane by lane, for t = 0..3. */
     static void loadTaps (const float* data, Int first, Float* y) noexcept
     {
@@ -174,37 +187,60 @@ struct Avx2Lanes
     [[gnu::target ("avx2")]] static Float equal (Float a, Float b) noexcept       { return _mm256_cmp_ps (a, b, _CMP_EQ_OQ); }
     [[gnu::target ("avx2")]] static Float both (Float a, Float b) noexcept        { return _mm256_and_ps (a, b); }
     [[gnu::target ("avx2")]] static Float onlySecond (Float a, Float b) noexcept  { return _mm256_andnot_ps (a, b); }
-    [[gnu::target ("avx2")]] static Float select (Float m, Float a, Float b) noexcept { return _mm256_or_ps (_mm256_and_ps (m, a), _mm256_andnot_ps (m, b)); }
+    [[gnu::target ("avx2")]] static Float select (Float m, Float a, Float b) noexcept { return _mm256_blendv_ps (b, a, m); }
     [[gnu::target ("avx2")]] static Int truncate (Float v) noexcept               { return _mm256_cvttps_epi32 (v); }
     [[gnu::target ("avx2")]] static Float toFloat (Int v) noexcept                { return _mm256_cvtepi32_ps (v); }
     [[gnu::target ("avx2")]] static Int add (Int a, Int b) noexcept               { return _mm256_add_epi32 (a, b); }
     [[gnu::target ("avx2")]] static Int sub (Int a, Int b) noexcept               { return _mm256_sub_epi32 (a, b); }
     [[gnu::target ("avx2")]] static Int less (Int a, Int b) noexcept              { return _mm256_cmpgt_epi32 (b, a); }
     [[gnu::target ("avx2")]] static Int greater (Int a, Int b) noexcept           { return _mm256_cmpgt_epi32 (a, b); }
-    [[gnu::target ("avx2")]] static Int select (Int m, Int a, Int b) noexcept     { return _mm256_or_si256 (_mm256_and_si256 (m, a), _mm256_andnot_si256 (m, b)); }
+    [[gnu::target ("avx2")]] static Int select (Int m, Int a, Int b) noexcept     { return _mm256_blendv_epi8 (b, a, m); }
     [[gnu::target ("avx2")]] static Float mask (Int m) noexcept                   { return _mm256_castsi256_ps (m); }
     [[gnu::target ("avx2")]] static Int either (Int a, Int b) noexcept            { return _mm256_or_si256 (a, b); }
     [[gnu::target ("avx2")]] static bool any (Int m) noexcept                     { return _mm256_movemask_epi8 (m) != 0; }
     [[gnu::target ("avx2")]] static void store (int* p, Int v) noexcept           { _mm256_storeu_si256 (reinterpret_cast<__m256i*> (p), v); }
 
+    /** Rows become columns: afterwards c[j] holds element j of each former row, row by row. */
+    [[gnu::target ("avx2")]] static void transpose (Float* c) noexcept
+    {
+        const __m256 t0 = _mm256_unpacklo_ps (c[0], c[1]), t1 = _mm256_unpackhi_ps (c[0], c[1]);
+        const __m256 t2 = _mm256_unpacklo_ps (c[2], c[3]), t3 = _mm256_unpackhi_ps (c[2], c[3]);
+        const __m256 t4 = _mm256_unpacklo_ps (c[4], c[5]), t5 = _mm256_unpackhi_ps (c[4], c[5]);
+        const __m256 t6 = _mm256_unpacklo_ps (c[6], c[7]), t7 = _mm256_unpackhi_ps (c[6], c[7]);
+        const __m256 u0 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (1, 0, 1, 0)), u1 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (3, 2, 3, 2));
+        const __m256 u2 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (1, 0, 1, 0)), u3 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (3, 2, 3, 2));
+        const __m256 u4 = _mm256_shuffle_ps (t4, t6, _MM_SHUFFLE (1, 0, 1, 0)), u5 = _mm256_shuffle_ps (t4, t6, _MM_SHUFFLE (3, 2, 3, 2));
+        const __m256 u6 = _mm256_shuffle_ps (t5, t7, _MM_SHUFFLE (1, 0, 1, 0)), u7 = _mm256_shuffle_ps (t5, t7, _MM_SHUFFLE (3, 2, 3, 2));
+        c[0] = _mm256_permute2f128_ps (u0, u4, 0x20);
+        c[1] = _mm256_permute2f128_ps (u1, u5, 0x20);
+        c[2] = _mm256_permute2f128_ps (u2, u6, 0x20);
+        c[3] = _mm256_permute2f128_ps (u3, u7, 0x20);
+        c[4] = _mm256_permute2f128_ps (u0, u4, 0x31);
+        c[5] = _mm256_permute2f128_ps (u1, u5, 0x31);
+        c[6] = _mm256_permute2f128_ps (u2, u6, 0x31);
+        c[7] = _mm256_permute2f128_ps (u3, u7, 0x31);
+    }
+
     /** y[t] = data[first + t] lane by lane, for t = 0..3. */
     [[gnu::target ("avx2")]] static void loadTaps (const float* data, Int first, Float* y) noexcept
     {
-        alignas (32) int at[8];
-        _mm256_store_si256 (reinterpret_cast<__m256i*> (at), first);
-        __m128 low[4], high[4];
+        alignas (32) int stored[8];
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (stored), first);
+        // Read back from memory (load ports) rather than taken lane by lane out of the register.
+        const volatile int* const at = stored;
+        __m256 r[4];
 
+        // Grain g's four samples in the low half of row g, grain g + 4's in the high half;
+        // one transpose within each half then gives the taps.
         for (int g = 0; g < 4; ++g)
-        {
-            low[g] = _mm_loadu_ps (data + at[g]);
-            high[g] = _mm_loadu_ps (data + at[g + 4]);
-        }
+            r[g] = _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (data + at[g])), _mm_loadu_ps (data + at[g + 4]), 1);
 
-        _MM_TRANSPOSE4_PS (low[0], low[1], low[2], low[3]);
-        _MM_TRANSPOSE4_PS (high[0], high[1], high[2], high[3]);
-
-        for (int t = 0; t < 4; ++t)
-            y[t] = _mm256_set_m128 (high[t], low[t]);
+        const __m256 t0 = _mm256_unpacklo_ps (r[0], r[1]), t1 = _mm256_unpackhi_ps (r[0], r[1]);
+        const __m256 t2 = _mm256_unpacklo_ps (r[2], r[3]), t3 = _mm256_unpackhi_ps (r[2], r[3]);
+        y[0] = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (1, 0, 1, 0));
+        y[1] = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (3, 2, 3, 2));
+        y[2] = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (1, 0, 1, 0));
+        y[3] = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (3, 2, 3, 2));
     }
 };
  #endif
@@ -213,35 +249,57 @@ struct Avx2Lanes
 struct GrainBank
 {
     float* phase;
-    const float* minLength;
-    const float* maxLength;
+    const float* grainLength;  // each grain's length at this sample's size
+    const float* step;         // each grain's phase step at this sample's spread: (k - half) x spread + dir
     const float* readOffset;
-    const float* spreadPlace;
     const float* data;    // the recording, with its guard sample at [0]
     int grains, length, recorded, writeIndex, fadeLength;
-    float fadeScale, size, spread, dir;
+    float fadeScale;
 };
 
-/** The grains, Lanes::width at a time: every lane runs exactly the single-grain arithmetic
-    of the plain version (the #else branch), operation for operation; only the final sum
-    runs grain by grain, in grain order. */
+/** Each grain's length, (1 - size) x minLength + size x maxLength, and its phase step,
+    (k - half) x spread + dir, Lanes::width grains at a time with the single-grain arithmetic. */
 template <typename Lanes>
-inline float sumGrainsWith (const GrainBank& bank) noexcept
+inline void grainShapesWith (const float* minLength, const float* maxLength, const float* spreadPlace,
+                             float size, float spread, float dir, float* grainLength, float* step) noexcept
+{
+    const auto oneMinusSize = Lanes::set (1.0f - size);
+    const auto sizeLanes = Lanes::set (size);
+    const auto spreadLanes = Lanes::set (spread);
+    const auto dirLanes = Lanes::set (dir);
+
+    for (int k = 0; k < GranularDelayEngine::maxGrains; k += Lanes::width)
+    {
+        Lanes::store (grainLength + k, Lanes::add (Lanes::mul (oneMinusSize, Lanes::load (minLength + k)),
+                                                   Lanes::mul (sizeLanes, Lanes::load (maxLength + k))));
+        Lanes::store (step + k, Lanes::add (Lanes::mul (Lanes::load (spreadPlace + k), spreadLanes), dirLanes));
+    }
+}
+
+/** The grains of one sample, Lanes::width at a time: every lane runs exactly the
+    single-grain arithmetic of the plain version (the #else branch), operation for
+    operation, and writes its grain's contribution to `contribution`; the sum is taken
+    afterwards, grain by grain in grain order (sumRowsWith). */
+template <typename Lanes>
+inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
 {
     using Float = typename Lanes::Float;
     using Int = typename Lanes::Int;
     constexpr int width = Lanes::width;
 
-    alignas (32) float contribution[GranularDelayEngine::maxGrains];
-
     const Float zero = Lanes::set (0.0f);
     const Float one = Lanes::set (1.0f);
     const Float oneHalf = Lanes::set (0.5f);
     const Float two = Lanes::set (2.0f);
-    const Float size = Lanes::set (bank.size);
-    const Float oneMinusSize = Lanes::set (1.0f - bank.size);
-    const Float spread = Lanes::set (bank.spread);
-    const Float dir = Lanes::set (bank.dir);
+    // Local copies: the stores below must not make the loop read the bank again.
+    float* const phase = bank.phase;
+    const float* const grainLengths = bank.grainLength;
+    const float* const steps = bank.step;
+    const float* const readOffsets = bank.readOffset;
+    const float* const data = bank.data;
+    const int bankLength = bank.length;
+    const int bankRecorded = bank.recorded;
+
     const Float length = Lanes::set ((float) bank.length);
     const Float fade = Lanes::set ((float) bank.fadeLength);
     const Float fadeEnd = Lanes::set ((float) (bank.length - bank.fadeLength));
@@ -255,11 +313,10 @@ inline float sumGrainsWith (const GrainBank& bank) noexcept
 
     for (int k = 0; k < grains; k += width)
     {
-        const Float ph = Lanes::load (bank.phase + k);
-        const Float grainLength = Lanes::add (Lanes::mul (oneMinusSize, Lanes::load (bank.minLength + k)),
-                                              Lanes::mul (size, Lanes::load (bank.maxLength + k)));
+        const Float ph = Lanes::load (phase + k);
+        const Float grainLength = Lanes::load (grainLengths + k);
 
-        Float p = Lanes::add (ph, Lanes::load (bank.readOffset + k));
+        Float p = Lanes::add (ph, Lanes::load (readOffsets + k));
         p = Lanes::select (Lanes::greater (p, length), Lanes::sub (p, length), p);
 
         Float d = Lanes::sub (writePos, p);
@@ -288,11 +345,11 @@ inline float sumGrainsWith (const GrainBank& bank) noexcept
                     int index = at[lane] + t - 1;
 
                     if (index < 0)
-                        index = index + bank.length;
-                    else if (index >= bank.length)
-                        index = index - bank.length;
+                        index = index + bankLength;
+                    else if (index >= bankLength)
+                        index = index - bankLength;
 
-                    taps[t][lane] = index >= 0 && index < bank.recorded ? bank.data[index + 1] : 0.0f;
+                    taps[t][lane] = index >= 0 && index < bankRecorded ? data[index + 1] : 0.0f;
                 }
 
             for (int t = 0; t < 4; ++t)
@@ -302,12 +359,12 @@ inline float sumGrainsWith (const GrainBank& bank) noexcept
         {
             // Each grain's four neighbouring samples lie side by side (the guard samples
             // continue the ring), so one load per grain and a transpose give the four taps.
-            Lanes::loadTaps (bank.data, j, y);
+            Lanes::loadTaps (data, j, y);
         }
 
         // Until the whole second has been recorded since the last clear, positions not
         // written since then read as silence.
-        if (bank.recorded < bank.length)
+        if (bankRecorded < bankLength)
         {
             for (int t = 0; t < 4; ++t)
             {
@@ -331,7 +388,7 @@ inline float sumGrainsWith (const GrainBank& bank) noexcept
 
         Lanes::store (contribution + k, Lanes::mul (Lanes::mul (v, w), env));
 
-        Float next = Lanes::add (Lanes::add (Lanes::mul (Lanes::load (bank.spreadPlace + k), spread), dir), ph);
+        Float next = Lanes::add (Lanes::load (steps + k), ph);
         const Float wrapDown = Lanes::notLess (next, grainLength);
         const Float wrapUp = Lanes::onlySecond (wrapDown, Lanes::less (next, zero));
         next = Lanes::select (wrapDown, Lanes::sub (next, grainLength),
@@ -344,44 +401,160 @@ inline float sumGrainsWith (const GrainBank& bank) noexcept
         if (grains - k < width)
             next = Lanes::select (Lanes::mask (Lanes::less (Lanes::laneNumbers(), Lanes::set (grains - k))), next, ph);
 
-        Lanes::store (bank.phase + k, next);
+        Lanes::store (phase + k, next);
     }
-
-    float sum = 0.0f;
-
-    for (int k = 0; k < grains; ++k)
-        sum = sum + contribution[k];
-
-    return sum;
 }
 
-[[gnu::flatten]] float sumGrainsSse2 (const GrainBank& bank) noexcept
+/** out[s] = ((0 + rows[s][0]) + rows[s][1]) + ... + rows[s][grains - 1] for the
+    Lanes::width rows of a batch of samples: the samples side by side in the lanes, the
+    grains added one after another in grain order, as one sample's sum is taken alone. */
+template <typename Lanes>
+inline void sumRowsWith (const float (*rows)[GranularDelayEngine::maxGrains], int grains, float* out) noexcept
 {
-    return sumGrainsWith<Sse2Lanes> (bank);
+    constexpr int width = Lanes::width;
+    auto sum = Lanes::set (0.0f);
+
+    for (int k = 0; k < grains; k += width)
+    {
+        typename Lanes::Float column[width];
+
+        for (int r = 0; r < width; ++r)
+            column[r] = Lanes::load (rows[r] + k);
+
+        Lanes::transpose (column);
+
+        for (int t = 0; t < width && k + t < grains; ++t)
+            sum = Lanes::add (sum, column[t]);
+    }
+
+    Lanes::store (out, sum);
+}
+
+[[gnu::flatten]] void grainRowSse2 (const GrainBank& bank, float* row) noexcept     { grainRowWith<Sse2Lanes> (bank, row); }
+[[gnu::flatten]] void sumRowsSse2 (const float (*rows)[GranularDelayEngine::maxGrains], int grains, float* out) noexcept
+{
+    sumRowsWith<Sse2Lanes> (rows, grains, out);
+}
+void grainShapesSse2 (const float* minLength, const float* maxLength, const float* spreadPlace,
+                      float size, float spread, float dir, float* grainLength, float* step) noexcept
+{
+    grainShapesWith<Sse2Lanes> (minLength, maxLength, spreadPlace, size, spread, dir, grainLength, step);
 }
 
  #if ZIRNA_GRANULAR_AVX2
-[[gnu::target ("avx2"), gnu::flatten]] float sumGrainsAvx2 (const GrainBank& bank) noexcept
+[[gnu::target ("avx2"), gnu::flatten]] void grainRowAvx2 (const GrainBank& bank, float* row) noexcept
 {
-    return sumGrainsWith<Avx2Lanes> (bank);
+    grainRowWith<Avx2Lanes> (bank, row);
+}
+[[gnu::target ("avx2"), gnu::flatten]] void sumRowsAvx2 (const float (*rows)[GranularDelayEngine::maxGrains], int grains, float* out) noexcept
+{
+    sumRowsWith<Avx2Lanes> (rows, grains, out);
+}
+[[gnu::target ("avx2"), gnu::flatten]] void grainShapesAvx2 (const float* minLength, const float* maxLength, const float* spreadPlace,
+                                                            float size, float spread, float dir, float* grainLength, float* step) noexcept
+{
+    grainShapesWith<Avx2Lanes> (minLength, maxLength, spreadPlace, size, spread, dir, grainLength, step);
 }
   #pragma GCC diagnostic pop
 
 const bool processorHasAvx2 = __builtin_cpu_supports ("avx2");
+
  #endif
 } // namespace
 
-float GranularDelayEngine::sumOfGrains (int grains, const float* spreadPlace, float size, float spread, float dir) noexcept
+void GranularDelayEngine::processBatched (const float* input, int grains, const float* spreadPlace, const float* grainSize,
+                                          float spreadScale, float dir, const float* detune, const float* feedback,
+                                          float* output, int numSamples) noexcept
 {
-    const GrainBank bank { phase, minLength, maxLength, readOffset, spreadPlace, buffer.get(),
-                           grains, length, recorded, writeIndex, fadeLength, fadeScale, size, spread, dir };
-
    #if ZIRNA_GRANULAR_AVX2
-    if (processorHasAvx2)
-        return sumGrainsAvx2 (bank);
+    const bool wide = processorHasAvx2;
+    const int batch = wide ? Avx2Lanes::width : Sse2Lanes::width;
+   #else
+    constexpr bool wide = false;
+    constexpr int batch = Sse2Lanes::width;
    #endif
 
-    return sumGrainsSse2 (bank);
+    // The grains' contributions of a batch of samples, one row per sample.
+    alignas (32) float rows[8][maxGrains];
+    alignas (32) float sums[8];
+
+    for (int first = 0; first < numSamples; first += batch)
+    {
+        const int count = std::min (batch, numSamples - first);
+
+        for (int s = 0; s < count; ++s)
+        {
+            const int i = first + s;
+            const float in = input[i];
+
+            // Record: the new sample lands on what was recorded one second ago, scaled by the feedback.
+            write (writeIndex, feedback[i] * sampleAt (writeIndex) + in);
+
+            if (recorded < length)
+                ++recorded;
+
+            if (++writeIndex >= length)
+                writeIndex = 0;
+
+            if (grains <= 0)
+                continue;
+
+            // Lengths and phase steps depend on the size and the spread alone: worked out
+            // again only when one of them differs (bit for bit) from the last sample's.
+            const float size = grainSize[i];
+            const float spread = spreadScale * detune[i];
+
+            if (! (shapesValid && sameBits (size, shapeSize) && sameBits (spread, shapeSpread)
+                   && sameBits (dir, shapeDir) && sameBits (spreadPlace[0], shapePlace)))
+            {
+               #if ZIRNA_GRANULAR_AVX2
+                if (wide)
+                    grainShapesAvx2 (minLength, maxLength, spreadPlace, size, spread, dir, shapeLength, shapeStep);
+                else
+               #endif
+                    grainShapesSse2 (minLength, maxLength, spreadPlace, size, spread, dir, shapeLength, shapeStep);
+
+                shapeSize = size;
+                shapeSpread = spread;
+                shapeDir = dir;
+                shapePlace = spreadPlace[0];
+                shapesValid = true;
+            }
+
+            const GrainBank bank { phase, shapeLength, shapeStep, readOffset, buffer.get(),
+                                   grains, length, recorded, writeIndex, fadeLength, fadeScale };
+
+           #if ZIRNA_GRANULAR_AVX2
+            if (wide)
+                grainRowAvx2 (bank, rows[s]);
+            else
+           #endif
+                grainRowSse2 (bank, rows[s]);
+        }
+
+        if (grains <= 0)
+        {
+            // No grain plays: the sum of none.
+            for (int s = 0; s < count; ++s)
+                output[first + s] = 0.0f;
+
+            continue;
+        }
+
+        // Rows past the end of the block are added but never used.
+        for (int s = count; s < batch; ++s)
+            std::fill (rows[s], rows[s] + maxGrains, 0.0f);
+
+       #if ZIRNA_GRANULAR_AVX2
+        if (wide)
+            sumRowsAvx2 (rows, grains, sums);
+        else
+       #endif
+            sumRowsSse2 (rows, grains, sums);
+
+        for (int s = 0; s < count; ++s)
+            output[first + s] = sums[s];
+    }
 }
 #else
 float GranularDelayEngine::sumOfGrains (int grains, const float* spreadPlace, float size, float spread, float dir) noexcept

@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #if defined (__SSE2__) || defined (_M_X64)
@@ -61,12 +62,12 @@ public:
     ZeroedSamples::Pointer buffer;    // the recording, length samples and the guard samples
     int length = 0;                   // samples in one second
     int writeIndex = 0;               // next position written
-    alignas (16) float phase[maxGrains] {};       // each grain's position within its own length
+    alignas (32) float phase[maxGrains] {};       // each grain's position within its own length
     int fadeLength = 0;                           // 20 ms seam fade, in samples
     float fadeScale = 0.0f;                       // 1 / fadeLength
-    alignas (16) float minLength[maxGrains] {};   // shortest length of each grain, samples
-    alignas (16) float maxLength[maxGrains] {};   // longest length of each grain, samples
-    alignas (16) float readOffset[maxGrains] {};  // fixed place of each grain in the recording
+    alignas (32) float minLength[maxGrains] {};   // shortest length of each grain, samples
+    alignas (32) float maxLength[maxGrains] {};   // longest length of each grain, samples
+    alignas (32) float readOffset[maxGrains] {};  // fixed place of each grain in the recording
 
 private:
     // Samples written since the last clear, up to length: the positions at and beyond
@@ -75,9 +76,33 @@ private:
     int recorded = 0;
     juce::Random random;
 
+   #if ZIRNA_GRANULAR_SSE2
+    // The block in batches of samples (eight with AVX2, four otherwise): each sample records
+    // and has its grains worked out side by side in vector lanes, then the batch's sums are
+    // taken with the samples side by side, each adding its grains one by one in grain order.
+    void processBatched (const float* input, int grains, const float* spreadPlace, const float* grainSize,
+                         float spreadScale, float dir, const float* detune, const float* feedback,
+                         float* output, int numSamples) noexcept;
+
+    static bool sameBits (float a, float b) noexcept
+    {
+        std::uint32_t x, y;
+        std::memcpy (&x, &a, sizeof (x));
+        std::memcpy (&y, &b, sizeof (y));
+        return x == y;
+    }
+
+    // Each grain's length and phase step for the size, spread, direction and grain count
+    // (spreadPlace[0] = -half) they were last worked out for.
+    alignas (32) float shapeLength[maxGrains] {};
+    alignas (32) float shapeStep[maxGrains] {};
+    float shapeSize = 0.0f, shapeSpread = 0.0f, shapeDir = 0.0f, shapePlace = 0.0f;
+    bool shapesValid = false;
+   #else
     // One sample's grains: advances every grain's phase and returns the sum of their
     // enveloped, faded reads, grain 0 first. spreadPlace holds (k - grains / 2) per grain.
     float sumOfGrains (int grains, const float* spreadPlace, float size, float spread, float dir) noexcept;
+   #endif
 
     // The recording is stored one sample in: a guard sample before position 0 repeats the
     // last position and three after the end repeat the first three, so that the four

@@ -79,59 +79,13 @@ int ModulatedDelayLine::run (const float* input, const float* delaySeconds, cons
                              float* output, int numSamples) noexcept
 {
     auto* const data = buffer.get();
-    const auto maxDelay = (float) maxDelaySamples;
-    const auto sizeAsFloat = (float) size;
 
     for (int i = 0; i < numSamples; ++i)
     {
         if (checkAge && fresh.isComplete (size))
             return i;
 
-        data[writeIndex] = input[i];
-
-        if (feedback[i] != 0.0f)
-            data[writeIndex] = feedback[i] * lastOutput + data[writeIndex];
-
-        if (checkAge)
-            fresh.noteWrite (size);
-
-        // Negative delays and delays that are not a number read as 0.
-        auto d = delaySeconds[i] * sampleRate;
-
-        if (! (d >= 0.0f))
-            d = 0.0f;
-
-        d = std::min (maxDelay, d);
-
-        auto position = (float) writeIndex - d;
-
-        if (position < 0.0f)
-            position = position + sizeAsFloat;
-
-        auto k = (int) position;
-        const auto f = position - (float) k;
-
-        // A position that float rounding brings up to the end wraps to the start.
-        if (k >= size)
-            k -= size;
-
-        const auto previous = k - 1 < 0 ? k - 1 + size : k - 1;
-        const auto a = checkAge ? fresh.read (data, previous, writeIndex, size) : data[previous];
-        const auto b = checkAge ? fresh.read (data, k, writeIndex, size) : data[k];
-        auto y = (b - a) * f + a;
-
-        if (dcBlockerOn)
-        {
-            dcState = (y - dcState) * dcCoefficient + dcState;
-            y = y - dcState;
-        }
-
-        lastOutput = y;
-
-        if (++writeIndex >= size)
-            writeIndex = 0;
-
-        output[i] = y;
+        output[i] = stepWith<checkAge> (data, input[i], delaySeconds[i], feedback[i]);
     }
 
     return numSamples;

@@ -50,12 +50,142 @@ struct ModulatedDelayLine
     float inverseSampleRate = 0.0f;
     RingClearTracker fresh;   // which positions process() may read since clearLazily()
 
+    /** The state step() works on, as a value the optimiser can keep in registers while a
+        loop also writes the buffer: take it with cursor(), step it, put it back with
+        setCursor(). Cursor::step is the arithmetic of step(), operation for operation. */
+    struct Cursor
+    {
+        float* data;
+        int size, writeIndex, maxDelaySamples;
+        float sampleRate, lastOutput, dcCoefficient, dcState;
+        bool dcBlockerOn;
+
+        float step (float input, float delaySeconds, float feedback) noexcept
+        {
+            data[writeIndex] = input;
+
+            if (feedback != 0.0f)
+                data[writeIndex] = feedback * lastOutput + data[writeIndex];
+
+            auto d = delaySeconds * sampleRate;
+
+            if (! (d >= 0.0f))
+                d = 0.0f;
+
+            d = d < (float) maxDelaySamples ? d : (float) maxDelaySamples;
+
+            auto position = (float) writeIndex - d;
+
+            if (position < 0.0f)
+                position = position + (float) size;
+
+            auto k = (int) position;
+            const auto f = position - (float) k;
+
+            if (k >= size)
+                k -= size;
+
+            const auto previous = k - 1 < 0 ? k - 1 + size : k - 1;
+            const auto a = data[previous];
+            const auto b = data[k];
+            auto y = (b - a) * f + a;
+
+            if (dcBlockerOn)
+            {
+                dcState = (y - dcState) * dcCoefficient + dcState;
+                y = y - dcState;
+            }
+
+            lastOutput = y;
+
+            if (++writeIndex >= size)
+                writeIndex = 0;
+
+            return y;
+        }
+    };
+
+    /** The line's state for Cursor::step (only for a settled line). */
+    Cursor cursor() const noexcept
+    {
+        return { buffer.get(), size, writeIndex, maxDelaySamples, sampleRate, lastOutput, dcCoefficient, dcState, dcBlockerOn };
+    }
+
+    /** Takes back the state a cursor was stepped to. */
+    void setCursor (const Cursor& c) noexcept
+    {
+        writeIndex = c.writeIndex;
+        lastOutput = c.lastOutput;
+        dcState = c.dcState;
+    }
+
+    /** True when every position holds valid samples (no lazy clear is being caught up with):
+        then step() may be used, sample by sample, in place of process(). */
+    bool isSettled() const noexcept { return buffer != nullptr && fresh.isComplete (size); }
+
+    /** One sample of process() for a settled line (see isSettled()): writes input (plus
+        feedback x last output) and returns the sample read delaySeconds back. */
+    float step (float input, float delaySeconds, float feedback) noexcept
+    {
+        return stepWith<false> (buffer.get(), input, delaySeconds, feedback);
+    }
+
 private:
     // The loop of process(); with checkAge, positions not written since the last lazy
     // clear read as 0, and it stops once every position has been rewritten.
     template <bool checkAge>
     int run (const float* input, const float* delaySeconds, const float* feedback,
              float* output, int numSamples) noexcept;
+
+    template <bool checkAge>
+    float stepWith (float* data, float input, float delaySeconds, float feedback) noexcept
+    {
+        data[writeIndex] = input;
+
+        if (feedback != 0.0f)
+            data[writeIndex] = feedback * lastOutput + data[writeIndex];
+
+        if (checkAge)
+            fresh.noteWrite (size);
+
+        // Negative delays and delays that are not a number read as 0.
+        auto d = delaySeconds * sampleRate;
+
+        if (! (d >= 0.0f))
+            d = 0.0f;
+
+        d = d < (float) maxDelaySamples ? d : (float) maxDelaySamples;
+
+        auto position = (float) writeIndex - d;
+
+        if (position < 0.0f)
+            position = position + (float) size;
+
+        auto k = (int) position;
+        const auto f = position - (float) k;
+
+        // A position that float rounding brings up to the end wraps to the start.
+        if (k >= size)
+            k -= size;
+
+        const auto previous = k - 1 < 0 ? k - 1 + size : k - 1;
+        const auto a = checkAge ? fresh.read (data, previous, writeIndex, size) : data[previous];
+        const auto b = checkAge ? fresh.read (data, k, writeIndex, size) : data[k];
+        auto y = (b - a) * f + a;
+
+        if (dcBlockerOn)
+        {
+            dcState = (y - dcState) * dcCoefficient + dcState;
+            y = y - dcState;
+        }
+
+        lastOutput = y;
+
+        if (++writeIndex >= size)
+            writeIndex = 0;
+
+        return y;
+    }
 
 public:
 

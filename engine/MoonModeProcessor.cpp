@@ -91,11 +91,8 @@ void MoonModeProcessor::processBlock (const float* const*, float* const* outputs
 
 void MoonModeProcessor::processSlice (float* const* block, int numSamples, int numChannels)
 {
-    for (int i = 0; i < numSamples; ++i)
-    {
-        shimmerSizeBuffer[i] = shimmerSizeSmoother.getNextValue();
-        hallSizeBuffer[i] = hallSizeSmoother.getNextValue();
-    }
+    fillFromRamp (shimmerSizeSmoother, shimmerSizeBuffer, numSamples);
+    fillFromRamp (hallSizeSmoother, hallSizeBuffer, numSamples);
 
     for (int c = 0; c < numChannels; ++c)
         std::copy (block[c], block[c] + numSamples, dryScratch[c]);
@@ -121,10 +118,24 @@ void MoonModeProcessor::processSlice (float* const* block, int numSamples, int n
 
     StateVariableFilter* highPass[2] = { &reverbHighPassFilters[0], &reverbHighPassFilters[1] };
     StateVariableFilter* lowPass[2] = { &reverbLowPassFilters[0], &reverbLowPassFilters[1] };
+    const float* dry[2] = { dryScratch[0], dryScratch[1] };
+
+    if (mixProcessor.isSteady())
+    {
+        // The blend runs in the filters' pass, with the arithmetic of the mix node.
+        const float m = mixProcessor.mix.getTargetValue();
+        const float dryShare = 1.0f - m;
+
+        StateVariableFilter::highThenLowPass (block, numChannels, numSamples,
+                                              highPass, reverbHighPassCutoffBuffer.getValue(), reverbHighPassResonanceBuffer.getValue(),
+                                              lowPass, reverbLowPassCutoffBuffer.getValue(), reverbLowPassResonanceBuffer.getValue(),
+                                              [&] (int c, int i, float y) noexcept { return dryShare * dry[c][i] + m * y; });
+        return;
+    }
+
     StateVariableFilter::highThenLowPass (block, numChannels, numSamples,
                                           highPass, reverbHighPassCutoffBuffer.getValue(), reverbHighPassResonanceBuffer.getValue(),
                                           lowPass, reverbLowPassCutoffBuffer.getValue(), reverbLowPassResonanceBuffer.getValue());
 
-    const float* dry[2] = { dryScratch[0], dryScratch[1] };
     mixProcessor.process (dry, block, numSamples, numChannels, numChannels);
 }

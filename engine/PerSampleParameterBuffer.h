@@ -1,6 +1,7 @@
 // One parameter value per sample of a block, for the DSP to read by index.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -69,3 +70,19 @@ private:
     mutable int written = 0;
     mutable std::array<float, capacity> values;
 };
+
+/** Writes the next numSamples values of a linear ramp (juce::SmoothedValue) to out, as
+    numSamples calls of getNextValue() would; a ramp at rest gives its target for every
+    sample, written at once. */
+template <typename Ramp>
+inline void fillFromRamp (Ramp& ramp, float* out, int numSamples) noexcept
+{
+    if (! ramp.isSmoothing())
+    {
+        std::fill (out, out + numSamples, ramp.getTargetValue());
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        out[i] = ramp.getNextValue();
+}

@@ -10,6 +10,13 @@
 #include <cstring>
 #include <new>
 
+#if defined (__GNUC__) && ! defined (__clang__) && defined (__x86_64__)
+ #include <immintrin.h>
+ #define ZIRNA_SHIMMER_AVX2 1
+#else
+ #define ZIRNA_SHIMMER_AVX2 0
+#endif
+
 namespace
 {
 // The primes below 1000 in milliseconds, as seconds: 168 line times.
@@ -223,6 +230,9 @@ void ShimmerEngine::process (float* inOut, float preDelaySeconds, const float* s
     const auto t0 = primeTime (7.0f) + c;
     const auto step = pitchStep (pitch);
 
+    if (processLinesWide (inOut, size, decayCoefficients, modulation, t0, c, step, numSamples))
+        return;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto x = inOut[i];
@@ -270,3 +280,245 @@ void ShimmerEngine::process (float* inOut, float preDelaySeconds, const float* s
         inOut[i] = (float) (0.2 * (double) sum);
     }
 }
+
+#if ZIRNA_SHIMMER_AVX2
+namespace
+{
+const bool shimmerHasAvx2 = __builtin_cpu_supports ("avx2");
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+[[gnu::target ("avx2")]] inline __m256d lowHalf (__m256 v) noexcept  { return _mm256_cvtps_pd (_mm256_castps256_ps128 (v)); }
+[[gnu::target ("avx2")]] inline __m256d highHalf (__m256 v) noexcept { return _mm256_cvtps_pd (_mm256_extractf128_ps (v, 1)); }
+[[gnu::target ("avx2")]] inline __m256 joinHalves (__m256d a, __m256d b) noexcept
+{
+    return _mm256_set_m128 (_mm256_cvtpd_ps (b), _mm256_cvtpd_ps (a));
+}
+
+// y-1 - 2.5 y0 + 2 y1 - 0.5 y2 in double precision, in the order written.
+[[gnu::target ("avx2")]] inline __m256d secondCoefficient (__m256d a, __m256d b, __m256d c, __m256d d) noexcept
+{
+    return _mm256_sub_pd (_mm256_add_pd (_mm256_sub_pd (a, _mm256_mul_pd (_mm256_set1_pd (2.5), b)),
+                                         _mm256_mul_pd (_mm256_set1_pd (2.0), c)),
+                          _mm256_mul_pd (_mm256_set1_pd (0.5), d));
+}
+
+/** The Catmull-Rom value of CatmullRom::interpolate in each of eight lanes: the coefficient
+    products in double precision, each coefficient rounded to single precision, the
+    polynomial in single precision. */
+[[gnu::target ("avx2")]] inline __m256 interpolateLanes (__m256 ym1, __m256 y0, __m256 y1, __m256 y2, __m256 u) noexcept
+{
+    const __m256d half = _mm256_set1_pd (0.5), oneAndHalf = _mm256_set1_pd (1.5);
+
+    // c1 = (y1 - y-1) x 0.5
+    const __m256 d1 = _mm256_sub_ps (y1, ym1);
+    const __m256 c1 = joinHalves (_mm256_mul_pd (lowHalf (d1), half), _mm256_mul_pd (highHalf (d1), half));
+
+    const __m256 c2 = joinHalves (secondCoefficient (lowHalf (ym1), lowHalf (y0), lowHalf (y1), lowHalf (y2)),
+                                  secondCoefficient (highHalf (ym1), highHalf (y0), highHalf (y1), highHalf (y2)));
+
+    // c3 = (y2 - y-1) x 0.5 + (y0 - y1) x 1.5
+    const __m256 d2 = _mm256_sub_ps (y2, ym1), d3 = _mm256_sub_ps (y0, y1);
+    const __m256 c3 = joinHalves (_mm256_add_pd (_mm256_mul_pd (lowHalf (d2), half), _mm256_mul_pd (lowHalf (d3), oneAndHalf)),
+                                  _mm256_add_pd (_mm256_mul_pd (highHalf (d2), half), _mm256_mul_pd (highHalf (d3), oneAndHalf)));
+
+    return _mm256_add_ps (_mm256_mul_ps (_mm256_add_ps (_mm256_mul_ps (_mm256_add_ps (c2, _mm256_mul_ps (c3, u)), u), c1), u), y0);
+}
+} // namespace
+#endif
+
+/** The side-by-side loop of ShimmerEngine::process (see processLinesWide). */
+struct ShimmerWideLoop
+{
+   #if ZIRNA_SHIMMER_AVX2
+    [[gnu::target ("avx2")]] static void run (ShimmerEngine& e, float* inOut, const float* size, const float* decayCoefficients,
+                                              const float* modulation, float t0, float timeOffset, float step,
+                                              int numSamples) noexcept;
+   #endif
+};
+
+bool ShimmerEngine::processLinesWide (float* inOut, const float* size, const float* decayCoefficients, const float* modulation,
+                                      float t0, float timeOffset, float step, int numSamples) noexcept
+{
+   #if ZIRNA_SHIMMER_AVX2
+    if (! shimmerHasAvx2)
+        return false;
+
+    // The lines move in step (prepared, restarted and advanced together); every position
+    // of each holds a sample written since its last clear, so reads need no age check.
+    const int length = lines[0].length;
+    const int start = lines[0].writeIndex;
+
+    for (const auto& line : lines)
+        if (! line.isSettled() || line.length != length || line.writeIndex != start || length < 8)
+            return false;
+
+    ShimmerWideLoop::run (*this, inOut, size, decayCoefficients, modulation, t0, timeOffset, step, numSamples);
+    return true;
+   #else
+    (void) inOut; (void) size; (void) decayCoefficients; (void) modulation;
+    (void) t0; (void) timeOffset; (void) step; (void) numSamples;
+    return false;
+   #endif
+}
+
+#if ZIRNA_SHIMMER_AVX2
+[[gnu::target ("avx2")]] void ShimmerWideLoop::run (ShimmerEngine& e, float* inOut, const float* size, const float* decayCoefficients,
+                                                   const float* modulation, float t0, float timeOffset, float step,
+                                                   int numSamples) noexcept
+{
+    constexpr int numLines = ShimmerEngine::numLines;
+    auto& lines = e.lines;
+    auto& lineInputs = e.lineInputs;
+    auto& lineOutputs = e.lineOutputs;
+    auto& feedback = e.feedback;
+    auto& lineTimes = e.lineTimes;
+    const int length = lines[0].length;
+    int writeIndex = lines[0].writeIndex;
+    float* data[numLines];
+
+    for (int k = 0; k < numLines; ++k)
+        data[k] = lines[k].buffer.get();
+
+    // Sign of each matrix entry, lane k (the row) for column j: subtracting is adding the negation.
+    alignas (32) std::uint32_t signBits[numLines][numLines];
+
+    for (int j = 0; j < numLines; ++j)
+        for (int k = 0; k < numLines; ++k)
+            signBits[j][k] = hadamardMatrix.negative[k][j] ? 0x80000000u : 0u;
+
+    __m256 columnSign[numLines];
+    for (int j = 0; j < numLines; ++j)
+        columnSign[j] = _mm256_load_ps (reinterpret_cast<const float*> (signBits[j]));
+
+    // Odd lines read (t - m), even ones (t + m).
+    const __m256 oddNegative = _mm256_castsi256_ps (_mm256_setr_epi32 (0, (int) 0x80000000u, 0, (int) 0x80000000u,
+                                                                      0, (int) 0x80000000u, 0, (int) 0x80000000u));
+    const __m256 rate = _mm256_set1_ps (e.sampleRate);
+    const __m256 lengthAsFloat = _mm256_set1_ps ((float) length);
+    const __m256 zero = _mm256_setzero_ps();
+
+    alignas (32) float times[numLines];
+    alignas (32) float values[numLines];
+    alignas (32) int at[numLines];
+
+    auto loadTimes = [&]
+    {
+        times[0] = t0;
+        for (int k = 1; k < numLines; ++k)
+            times[k] = lineTimes[k] + timeOffset;
+    };
+
+    if (e.timesKnown)
+        loadTimes();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = inOut[i];
+        const auto s = size[i];
+        const auto g = decayCoefficients[i];
+        const auto m = modulation[i];
+
+        // The lines' table times follow the size alone: worked out again only when it changes.
+        if (! (e.timesKnown && sameBits (s, e.timesSize)))
+        {
+            for (int k = 1; k < numLines; ++k)
+                lineTimes[k] = ShimmerEngine::primeTime ((float) k * s + 7.0f);
+
+            e.timesSize = s;
+            e.timesKnown = true;
+            loadTimes();
+        }
+
+        // Each line's input: its matrix row over the last sample's values, times g, plus x.
+        __m256 row = _mm256_set1_ps (feedback[0]);
+        for (int j = 1; j < numLines; ++j)
+            row = _mm256_add_ps (row, _mm256_xor_ps (_mm256_set1_ps (feedback[j]), columnSign[j]));
+
+        const __m256 inputs = _mm256_add_ps (_mm256_mul_ps (row, _mm256_set1_ps (g)), _mm256_set1_ps (x));
+        _mm256_storeu_ps (lineInputs, inputs);
+
+        for (int k = 0; k < numLines; ++k)
+            data[k][writeIndex] = lineInputs[k];
+
+        // Read positions: (t + m) or (t - m) seconds behind the sample just written.
+        const __m256 delaySamples = _mm256_mul_ps (_mm256_add_ps (_mm256_load_ps (times),
+                                                                  _mm256_xor_ps (_mm256_set1_ps (m), oddNegative)), rate);
+        __m256 position = _mm256_sub_ps (_mm256_set1_ps ((float) writeIndex), delaySamples);
+        position = _mm256_blendv_ps (position, _mm256_add_ps (position, lengthAsFloat), _mm256_cmp_ps (position, zero, _CMP_LT_OS));
+
+        // Only positions outside the line (from bad input) read at 0, as one line's read does.
+        const __m256 inside = _mm256_and_ps (_mm256_cmp_ps (position, zero, _CMP_GE_OQ),
+                                             _mm256_cmp_ps (position, lengthAsFloat, _CMP_LE_OQ));
+        position = _mm256_and_ps (inside, position);
+
+        const __m256i whole = _mm256_cvttps_epi32 (position);
+        const __m256 u = _mm256_sub_ps (position, _mm256_cvtepi32_ps (whole));
+        _mm256_store_si256 (reinterpret_cast<__m256i*> (at), whole);
+
+        bool contiguous = true;
+        for (int k = 0; k < numLines; ++k)
+            contiguous = contiguous && at[k] >= 1 && at[k] <= length - 3;
+
+        __m256 outputs;
+
+        if (contiguous)
+        {
+            // The four samples around each read lie side by side in that line.
+            __m128 taps[numLines];
+            for (int k = 0; k < numLines; ++k)
+                taps[k] = _mm_loadu_ps (data[k] + at[k] - 1);
+
+            __m128 a0 = taps[0], a1 = taps[1], a2 = taps[2], a3 = taps[3];
+            __m128 b0 = taps[4], b1 = taps[5], b2 = taps[6], b3 = taps[7];
+            _MM_TRANSPOSE4_PS (a0, a1, a2, a3);
+            _MM_TRANSPOSE4_PS (b0, b1, b2, b3);
+
+            outputs = interpolateLanes (_mm256_set_m128 (b0, a0), _mm256_set_m128 (b1, a1),
+                                        _mm256_set_m128 (b2, a2), _mm256_set_m128 (b3, a3), u);
+        }
+        else
+        {
+            // A read that wraps around the end of a line: each line on its own.
+            alignas (32) float delays[numLines];
+            _mm256_store_ps (delays, delaySamples);
+
+            for (int k = 0; k < numLines; ++k)
+                values[k] = lines[k].read (delays[k]);
+
+            outputs = _mm256_load_ps (values);
+        }
+
+        _mm256_store_ps (values, outputs);
+
+        if (++writeIndex >= length)
+            writeIndex = 0;
+
+        for (auto& line : lines)
+            line.writeIndex = writeIndex;
+
+        // Line 0 is shifted and darkened inside the loop, once more on every pass.
+        const auto v = values[0];
+        const auto p = e.readPitchShiftedWithStep (v, step);
+        const auto a = (float) (0.15 * (double) v + 0.85 * (double) p);
+        e.brightnessState1 = (a - e.brightnessState1) * e.brightnessCoefficient + e.brightnessState1;
+        e.brightnessState2 = (e.brightnessState1 - e.brightnessState2) * e.brightnessCoefficient + e.brightnessState2;
+        values[0] = e.brightnessState2;
+
+        auto sum = values[0];
+
+        for (int k = 0; k < numLines; ++k)
+        {
+            lineOutputs[k] = values[k];
+            feedback[k] = values[k];
+
+            if (k > 0)
+                sum = sum + values[k];
+        }
+
+        inOut[i] = (float) (0.2 * (double) sum);
+    }
+}
+#pragma GCC diagnostic pop
+#endif

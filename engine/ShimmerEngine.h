@@ -75,6 +75,13 @@ private:
     bool timesKnown = false;
 
     void allocatePreDelay();
+
+    // The per-sample loop of process() with the eight lines side by side in vector lanes
+    // (AVX2); false when this processor or the lines' state does not allow it, and then
+    // nothing has been done.
+    bool processLinesWide (float* inOut, const float* size, const float* decayCoefficients, const float* modulation,
+                           float t0, float timeOffset, float step, int numSamples) noexcept;
+    friend struct ShimmerWideLoop;
     float pitchStep (float semitones) const noexcept;
     float readPitchShiftedWithStep (float sample, float step) noexcept;
 

@@ -24,7 +24,10 @@ struct SineCosineTable
 
     /** Linearly interpolated sine table value at a table position (0 <= position < 2048).
         Positions outside the table (only from non-finite or out-of-range input) read as 0. */
-    float sineAt (float position) const noexcept
+    float sineAt (float position) const noexcept { return sineAtPosition (position); }
+
+    /** sineAt() without an object: the tables are shared. */
+    static float sineAtPosition (float position) noexcept
     {
         if (! (position >= 0.0f && position < (float) size))
             position = 0.0f;

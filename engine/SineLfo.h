@@ -16,9 +16,68 @@ struct SineLfo
         in cycles (0..1), or nullptr for none. The offsets never change the stored phase. */
     void process (const float* frequencyHz, const float* phaseOffsets, float* output, int numSamples) noexcept;
 
+    /** One value of process(): the oscillator at phase + phaseOffset (cycles, 0..1), then the
+        phase advances by frequencyHz. */
+    float next (float frequencyHz, float phaseOffset) noexcept
+    {
+        auto c = phase + phaseOffset;
+
+        if (c >= 1.0f)
+            c = c - 1.0f;
+
+        return valueAtAndAdvance (c, frequencyHz);
+    }
+
+    /** One value of process() without a phase offset. */
+    float next (float frequencyHz) noexcept { return valueAtAndAdvance (phase, frequencyHz); }
+
+    /** The oscillator's phase and rate as a value the optimiser can keep in registers:
+        Cursor::next is the arithmetic of next(), operation for operation. */
+    struct Cursor
+    {
+        float phase, phaseIncrementScale;
+
+        float next (float frequencyHz, float phaseOffset) noexcept
+        {
+            auto c = phase + phaseOffset;
+
+            if (c >= 1.0f)
+                c = c - 1.0f;
+
+            return valueAtAndAdvance (phase, phaseIncrementScale, c, frequencyHz);
+        }
+
+        float next (float frequencyHz) noexcept { return valueAtAndAdvance (phase, phaseIncrementScale, phase, frequencyHz); }
+    };
+
+    Cursor cursor() const noexcept            { return { phase, phaseIncrementScale }; }
+    void setCursor (const Cursor& c) noexcept { phase = c.phase; }
+
     /** Current phase in cycles, 0 <= phase < 1. */
     float phase = 0.0f;
     /** 1 / sample rate. */
     float phaseIncrementScale = 1.0f / 44100.0f;
     SineCosineTable table;
+
+private:
+    float valueAtAndAdvance (float c, float frequencyHz) noexcept
+    {
+        return valueAtAndAdvance (phase, phaseIncrementScale, c, frequencyHz);
+    }
+
+    static float valueAtAndAdvance (float& phase, float phaseIncrementScale, float c, float frequencyHz) noexcept
+    {
+        constexpr double twoPiDouble = 6.283185307179586;
+        const auto x = (float) ((double) c * twoPiDouble) * SineCosineTable::indexScale;
+        const auto value = SineCosineTable::sineAtPosition (x);
+
+        phase = frequencyHz * phaseIncrementScale + phase;
+
+        if (phase >= 1.0f)
+            phase = phase - 1.0f;
+        else if (phase < 0.0f)
+            phase = phase + 1.0f;
+
+        return value;
+    }
 };

@@ -192,11 +192,8 @@ void StarsModeProcessor::processBlock (const float* const* inputs, float* const*
 
 void StarsModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
 {
-    for (int i = 0; i < n; ++i)
-    {
-        grainSizeBuffer[(size_t) i] = grainSizeSmoother.getNextValue();
-        tapeTimeRightBuffer[(size_t) i] = rightTimeSmoother.getNextValue();
-    }
+    fillFromRamp (grainSizeSmoother, grainSizeBuffer.data(), n);
+    fillFromRamp (rightTimeSmoother, tapeTimeRightBuffer.data(), n);
 
     float* dry[2] = { dryScratch[0], dryScratch[1] };
 
@@ -209,20 +206,94 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
     {
         StateVariableFilter* highPass[2] = { &tapeHighPassFilters[0], &tapeHighPassFilters[1] };
         StateVariableFilter* lowPass[2] = { &tapeLowPassFilters[0], &tapeLowPassFilters[1] };
-        StateVariableFilter::highThenLowPass (channels, numChannels, n,
-                                              highPass, tapeHighPassCutoffBuffer.getValue(), tapeHighPassResonanceBuffer.getValue(),
-                                              lowPass, tapeLowPassCutoffBuffer.getValue(), tapeLowPassResonanceBuffer.getValue());
 
-        tapeEngine.process (channels[0], right, pingPongMode,
-                            tapeTimeBuffer.data (n), tapeTimeRightBuffer.data(),
-                            tapeFeedbackBuffer.data (n), tapeDampingBuffer.data (n),
-                            channels[0], right, n);
-
-        for (int c = 0; c < numChannels; ++c)
+        if (numChannels == 2)
         {
-            juce::FloatVectorOperations::multiply (channels[c], wetCut, n);
-            saturators[c].process (channels[c], driveBuffer.data (n), engineScratch[c], n);
-            juce::FloatVectorOperations::copy (channels[c], engineScratch[c], n);
+            // The delay lines run in the filters' pass, sample by sample, once both channels'
+            // filtered samples are there: their work hides in the time the filters' recursion takes. The wet cut follows.
+            const float* const timeLeft = tapeTimeBuffer.data (n);
+            const float* const timeRight = tapeTimeRightBuffer.data();
+            const float* const feedback = tapeFeedbackBuffer.data (n);
+            const float* const damping = tapeDampingBuffer.data (n);
+            float* const left = channels[0];
+            const int pingPong = pingPongMode;
+            const float cut = wetCut;
+            float filteredLeft = 0.0f;
+
+            StateVariableFilter::highThenLowPass (channels, numChannels, n,
+                                                  highPass, tapeHighPassCutoffBuffer.getValue(), tapeHighPassResonanceBuffer.getValue(),
+                                                  lowPass, tapeLowPassCutoffBuffer.getValue(), tapeLowPassResonanceBuffer.getValue(),
+                                                  [&] (int c, int i, float y) noexcept
+                                                  {
+                                                      if (c == 0)
+                                                      {
+                                                          filteredLeft = y;
+                                                          return y;
+                                                      }
+
+                                                      float outLeft, outRight;
+                                                      tapeEngine.stepPair (filteredLeft, y, pingPong, timeLeft[i], timeRight[i],
+                                                                           feedback[i], damping[i], outLeft, outRight);
+                                                      left[i] = outLeft * cut;
+                                                      return outRight * cut;
+                                                  });
+
+           #if ZIRNA_SVF_SSE2
+            if (mixProcessor.isSteady())
+            {
+                // The filters after the engine and the blend take each saturated sample as it
+                // is made: their recursion runs in the time the saturator's cascades take.
+                const float m = mixProcessor.mix.getTargetValue();
+                const float dryShare = 1.0f - m;
+                auto blend = [&] (int c, int i, float y) noexcept { return dryShare * dry[c][i] + m * y; };
+
+                StateVariableFilter high[2] = { delayHighPassFilters[0], delayHighPassFilters[1] };
+                StateVariableFilter low[2] = { delayLowPassFilters[0], delayLowPassFilters[1] };
+                StateVariableFilter::PairInLanes<decltype (blend)> filters (channels[0], channels[1],
+                                                                            high, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
+                                                                            low, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue(),
+                                                                            blend);
+                float* const rightChannel = channels[1];
+
+                TapeSaturator::processPairWith (saturators[0], saturators[1], channels[0], channels[1], driveBuffer.data (n), n,
+                                                [&] (int i, float yLeft, float yRight) noexcept
+                                                {
+                                                    left[i] = yLeft;
+                                                    rightChannel[i] = yRight;
+                                                    filters.push (i);
+                                                });
+                filters.end (n);
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    delayHighPassFilters[c] = high[c];
+                    delayLowPassFilters[c] = low[c];
+                }
+
+                return;
+            }
+           #endif
+
+            TapeSaturator::processPair (saturators[0], saturators[1], channels[0], channels[1], driveBuffer.data (n),
+                                        channels[0], channels[1], n);
+        }
+        else
+        {
+            StateVariableFilter::highThenLowPass (channels, numChannels, n,
+                                                  highPass, tapeHighPassCutoffBuffer.getValue(), tapeHighPassResonanceBuffer.getValue(),
+                                                  lowPass, tapeLowPassCutoffBuffer.getValue(), tapeLowPassResonanceBuffer.getValue());
+
+            tapeEngine.process (channels[0], right, pingPongMode,
+                                tapeTimeBuffer.data (n), tapeTimeRightBuffer.data(),
+                                tapeFeedbackBuffer.data (n), tapeDampingBuffer.data (n),
+                                channels[0], right, n);
+
+            for (int c = 0; c < numChannels; ++c)
+            {
+                juce::FloatVectorOperations::multiply (channels[c], wetCut, n);
+                saturators[c].process (channels[c], driveBuffer.data (n), engineScratch[c], n);
+                juce::FloatVectorOperations::copy (channels[c], engineScratch[c], n);
+            }
         }
     }
     else if (mode == 1)
@@ -241,6 +312,20 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
 
     StateVariableFilter* highPass[2] = { &delayHighPassFilters[0], &delayHighPassFilters[1] };
     StateVariableFilter* lowPass[2] = { &delayLowPassFilters[0], &delayLowPassFilters[1] };
+
+    if (mixProcessor.isSteady())
+    {
+        // The blend runs in the filters' pass, with the arithmetic of the mix node.
+        const float m = mixProcessor.mix.getTargetValue();
+        const float dryShare = 1.0f - m;
+
+        StateVariableFilter::highThenLowPass (channels, numChannels, n,
+                                              highPass, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
+                                              lowPass, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue(),
+                                              [&] (int c, int i, float y) noexcept { return dryShare * dry[c][i] + m * y; });
+        return;
+    }
+
     StateVariableFilter::highThenLowPass (channels, numChannels, n,
                                           highPass, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
                                           lowPass, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue());

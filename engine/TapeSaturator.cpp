@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+
 void TapeSaturator::prepare (double sampleRate) noexcept
 {
     oversampling = std::max (2, requestedOversampling);
@@ -41,13 +42,7 @@ void TapeSaturator::process (const float* input, const float* drive, float* outp
         const int count = n * oversampling;
 
         for (int i = 0; i < count; ++i)
-        {
-            const float x = oversampledBuffer[i];
-            constexpr double e = 2.718281828459045;
-
-            oversampledBuffer[i] = x > 0.0f ? std::tanh ((float) (e * (double) x))
-                                            : -std::tanh ((float) (e * (double) -x));
-        }
+            oversampledBuffer[i] = softClip (oversampledBuffer[i]);
 
         filter (oversampledBuffer, count, downCoefficient, downState);
 
@@ -105,4 +100,15 @@ void TapeSaturator::filter (float* samples, int count, float f, float* state) no
     state[0] = l1; state[1] = h1; state[2] = b1;
     state[3] = l2; state[4] = h2; state[5] = b2;
     state[6] = l3; state[7] = h3; state[8] = b3;
+}
+
+void TapeSaturator::processPair (TapeSaturator& left, TapeSaturator& right, const float* inLeft, const float* inRight,
+                                 const float* drive, float* outLeft, float* outRight, int numSamples) noexcept
+{
+    processPairWith (left, right, inLeft, inRight, drive, numSamples,
+                     [outLeft, outRight] (int i, float yLeft, float yRight) noexcept
+                     {
+                         outLeft[i] = yLeft;
+                         outRight[i] = yRight;
+                     });
 }

@@ -11,10 +11,9 @@ void WowFlutterEngine::process (const float* inputLeft, const float* inputRight,
                                 float* outputLeft, float* outputRight, int numSamples) noexcept
 {
     ModulatedDelayPair::process (inputLeft, inputRight, rate, stereo, noFeedback, outputLeft, outputRight, numSamples,
-                                 [baseDelay, depth] (const float* lfo, float* times, int n)
+                                 [baseDelay, depth] (float lfo, int j) noexcept
                                  {
                                      // 4 ms +/- 1.5 ms x depth with the 3 ms base delay.
-                                     for (int j = 0; j < n; ++j)
-                                         times[j] = ((baseDelay[j] * 0.5f) * lfo[j]) * depth[j] + (baseDelay[j] + 0.001f);
+                                     return ((baseDelay[j] * 0.5f) * lfo) * depth[j] + (baseDelay[j] + 0.001f);
                                  });
 }

@@ -71,6 +71,21 @@ ZeroedSamples::Pointer ZeroedSamples::allocate (std::size_t numSamples) noexcept
     return Pointer (reinterpret_cast<float*> (block + headerBytes));
 }
 
+void ZeroedSamples::touchPages (float* samples, std::size_t numSamples) noexcept
+{
+    if (samples == nullptr)
+        return;
+
+    constexpr std::size_t samplesPerPage = 4096 / sizeof (float);
+    volatile float* const touched = samples;
+
+    for (std::size_t i = 0; i < numSamples; i += samplesPerPage)
+        touched[i] = touched[i];
+
+    if (numSamples > 0)
+        touched[numSamples - 1] = touched[numSamples - 1];
+}
+
 std::size_t ZeroedSamples::getMappedBytes() noexcept
 {
     return mappedTotal.load();

@@ -24,6 +24,13 @@ struct ZeroedSamples
     /** numSamples zeroed floats (at least one), or nullptr when memory runs out. */
     static Pointer allocate (std::size_t numSamples) noexcept;
 
+    /** Reads and writes back one sample in every memory page of samples[0 .. numSamples), so
+        that no layer of the system (the page tables, and under some hypervisors shadow page
+        tables that are only filled on first access) first meets a page while audio runs.
+        For buffers that audio reads at many scattered places at once from the first block
+        on. The values are unchanged. Not for the audio thread. */
+    static void touchPages (float* samples, std::size_t numSamples) noexcept;
+
     /** Bytes currently mapped by allocate() in the whole process (outside the heap, so
         heap statistics do not see them). */
     static std::size_t getMappedBytes() noexcept;

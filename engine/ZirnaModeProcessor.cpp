@@ -102,12 +102,9 @@ void ZirnaModeProcessor::processBlock (const float* const*, float* const* output
 
 void ZirnaModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
 {
-    for (int j = 0; j < n; ++j)
-    {
-        wowDepthBuffer[j] = wowDepthRamp.getNextValue();
-        flutterDepthBuffer[j] = flutterDepthRamp.getNextValue();
-        stereoBuffer[j] = stereoRamp.getNextValue();
-    }
+    fillFromRamp (wowDepthRamp, wowDepthBuffer, n);
+    fillFromRamp (flutterDepthRamp, flutterDepthBuffer, n);
+    fillFromRamp (stereoRamp, stereoBuffer, n);
 
     const bool stereoBlock = numChannels > 1;
     float* workLeft = workBuffer.getWritePointer (0);

@@ -193,6 +193,35 @@ void ZirnaProcessor::processSlice (float* const* channels, int numSamples, int n
             mode->afterProcess (dry, dry, numSamples, numInputChannels, numChannels);
     }
 
+    if (filterMode == 1 && numChannels > 0 && dryWetMix.isSteady() && outputGain.isSteady())
+    {
+        // Filters, mix, output gain and meter in one pass, each with its own arithmetic.
+        const float m = dryWetMix.mix.getTargetValue();
+        const float dryShare = 1.0f - m;
+        const float gain = outputGain.steadyFactor();
+        float peak = 0.0f;
+
+        StateVariableFilter* highPass[2] = { &highPassLeft, &highPassRight };
+        StateVariableFilter* lowPass[2] = { &lowPassLeft, &lowPassRight };
+
+        StateVariableFilter::highThenLowPass (channels, numChannels, numSamples,
+                                              highPass, highPassCutoff.getValue(), 0.0f,
+                                              lowPass, lowPassCutoff.getValue(), 0.0f,
+                                              [&] (int c, int i, float y) noexcept
+                                              {
+                                                  auto out = dryShare * dry[c][i] + m * y;
+                                                  out *= gain;
+
+                                                  if (c == 0)
+                                                      peak = juce::jmax (peak, std::abs (out));
+
+                                                  return out;
+                                              });
+
+        outputPeak = juce::jmax (outputPeak, peak);
+        return;
+    }
+
     if (filterMode == 1)
         filterStage (channels, numSamples, numChannels);
 

@@ -29,6 +29,22 @@ void GainProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 void GainProcessor::processBlock (const float* const*, float* const* outputs, int numSamples,
                                   int, int numOutputChannels)
 {
+    if (! gain.isSmoothing())
+    {
+        // A gain at rest is the same for every sample: channel by channel, in vector lanes.
+        const auto factor = steadyFactor();
+
+        for (int c = 0; c < numOutputChannels; ++c)
+        {
+            float* out = outputs[c];
+
+            for (int i = 0; i < numSamples; ++i)
+                out[i] *= factor;
+        }
+
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto g = gain.getNextValue();

@@ -32,6 +32,14 @@ public:
     /** New gain target in decibels; -100 and below, and NaN, give silence. */
     void setGainDecibels (float decibels);
 
+    /** True when process() would multiply every sample of the next block by the same factor
+        (the node is on, not fading, and the gain is not gliding); the factor is then
+        steadyFactor(). */
+    bool isSteady() const noexcept { return isEnabled() && ! isFading() && ! gain.isSmoothing(); }
+
+    /** The factor every sample is multiplied by while the gain is at rest. */
+    float steadyFactor() const noexcept { return (gain.getTargetValue() - 1.0f) * amount + 1.0f; }
+
     /** The linear gain factor and its ramp. */
     const Ramp& getGain() const noexcept { return gain; }
 

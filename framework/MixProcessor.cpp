@@ -16,6 +16,24 @@ void MixProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 void MixProcessor::processBlock (const float* const* inputs, float* const* outputs, int numSamples,
                                  int, int numOutputChannels)
 {
+    if (! mix.isSmoothing())
+    {
+        // A mix at rest is the same for every sample: channel by channel, in vector lanes.
+        const auto m = mix.getTargetValue();
+        const auto dryShare = 1.0f - m;
+
+        for (int c = 0; c < numOutputChannels; ++c)
+        {
+            const float* in = inputs[c];
+            float* out = outputs[c];
+
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = dryShare * in[i] + m * out[i];
+        }
+
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto m = mix.getNextValue();

@@ -29,6 +29,12 @@ public:
     void processBlock (const float* const* inputs, float* const* outputs, int numSamples,
                        int numInputChannels, int numOutputChannels) override;
 
+    /** True when process() would blend every sample of the next block with the same mix
+        (the node is on, not fading, and the mix is not gliding); the mix is then
+        mix.getTargetValue(), and an owner may run the blend itself, sample by sample, as
+        output = (1 - m) x input + m x output. */
+    bool isSteady() const noexcept { return isEnabled() && ! isFading() && ! mix.isSmoothing(); }
+
     /** Wet share of the blend, 0..1; the owner sets its target. Starts at 1 (fully wet). */
     Ramp mix { 1.0f };
 

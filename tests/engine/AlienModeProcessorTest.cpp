@@ -5,6 +5,8 @@
 #include "tests/support/AllocationCounter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 using namespace modetest;
@@ -361,4 +363,38 @@ TEST (AlienModeProcessor, ProcessingFadesAndSubModeCrossfadesDoNotAllocate)
     }
     EXPECT_EQ (scope.count(), 0u);
     EXPECT_EQ (mode->currentMode, AlienModeProcessor::flangerMode);
+}
+
+TEST (AlienModeProcessor, PhaserAllPassCoefficientsRoundEachStepToSinglePrecision)
+{
+    // b = float (a x k) must be rounded to single precision before (b - 1) / (b + 1);
+    // an optimiser that keeps b in double precision changes the last stage of chain A.
+    struct Case
+    {
+        double rate;
+        std::uint32_t a[FrequencyShifter::numStages], b[FrequencyShifter::numStages];
+    };
+
+    const Case cases[] = {
+        { 44100.0, { 0xbf7fcd79, 0xbf7e8131, 0xbf79f7ba, 0xbf68a157, 0xbf2d8d31, 0xbda238ef },
+                   { 0xbf7f50d3, 0xbf7cf8e3, 0xbf740fb7, 0xbf53400b, 0xbee0cb4d, 0x3efd6af0 } },
+        { 48000.0, { 0xbf7fd193, 0xbf7ea036, 0xbf7a73d7, 0xbf6a72f8, 0xbf333f08, 0xbdf81cfb },
+                   { 0xbf7f5f0a, 0xbf7d3786, 0xbf7502b5, 0xbf569790, 0xbef1f9e5, 0x3eecb2ab } },
+        { 192000.0, { 0xbf7ff464, 0xbf7fa7e0, 0xbf7e9a0d, 0xbf7a6fc8, 0xbf6a6180, 0xbf2c1aa0 },
+                    { 0xbf7fd7b9, 0xbf7f4d27, 0xbf7d352c, 0xbf74fac4, 0xbf55ed0d, 0xbe432110 } },
+    };
+
+    auto bits = [] (float x) { std::uint32_t u; std::memcpy (&u, &x, sizeof (u)); return u; };
+
+    for (const auto& c : cases)
+    {
+        FrequencyShifter shifter;
+        shifter.prepare (c.rate);
+
+        for (int k = 0; k < FrequencyShifter::numStages; ++k)
+        {
+            EXPECT_EQ (bits (shifter.coefficientsA[k]), c.a[k]) << c.rate << " Hz, chain A stage " << k;
+            EXPECT_EQ (bits (shifter.coefficientsB[k]), c.b[k]) << c.rate << " Hz, chain B stage " << k;
+        }
+    }
 }

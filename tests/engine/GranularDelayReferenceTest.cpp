@@ -139,25 +139,28 @@ TEST (GranularDelayReference, WidePathsMatchTheOneGrainReferenceBitForBit)
 
         // A second and a half (the recording wraps and the grains wrap many times), with
         // the grain size sweeping, the controls moving per block and a clear on the way.
+        // Blocks of 512 and 37 samples in turn (batches of samples cut short at block
+        // ends), the size sweeping in the first half and held in the second (grain shapes
+        // reused from sample to sample).
         const int total = (int) (c.rate * 1.5f), block = 512;
         juce::Random random (11);
         std::vector<float> input ((size_t) block), size ((size_t) block), detune ((size_t) block), feedback ((size_t) block);
         std::vector<float> fromEngine ((size_t) block), fromReference ((size_t) block);
 
-        for (int start = 0; start < total; start += block)
+        for (int start = 0, count = 0, n = 0; start < total; start += n, ++count)
         {
-            const int n = std::min (block, total - start);
-            const float wobble = (float) ((start / block) % 5) * 0.05f;
+            n = std::min (count % 2 == 0 ? block : 37, total - start);
+            const float wobble = (float) (count % 5) * 0.05f;
 
             for (int i = 0; i < n; ++i)
             {
                 input[(size_t) i] = random.nextFloat() * 2.0f - 1.0f;
-                size[(size_t) i] = (float) (start + i) / (float) total;
+                size[(size_t) i] = start < total / 2 ? (float) (start + i) / (float) total : 0.3f;
                 detune[(size_t) i] = std::max (0.0f, c.detune - wobble);
                 feedback[(size_t) i] = std::max (0.0f, c.feedback - wobble);
             }
 
-            if (start / block == 100)
+            if (count == 100)
             {
                 engine.clear();
                 reference.clear();
