@@ -11,9 +11,9 @@ namespace CatmullRom
     is kept in single precision; the polynomial itself is evaluated in single precision. */
 inline float interpolate (float yMinus1, float y0, float y1, float y2, float u) noexcept
 {
-    const float c1 = (y1 - yMinus1) * 0.5;
-    const float c2 = yMinus1 - 2.5 * y0 + 2.0 * y1 - 0.5 * y2;
-    const float c3 = (y2 - yMinus1) * 0.5 + (y0 - y1) * 1.5;
+    const auto c1 = (float) ((y1 - yMinus1) * 0.5);
+    const auto c2 = (float) (yMinus1 - 2.5 * y0 + 2.0 * y1 - 0.5 * y2);
+    const auto c3 = (float) ((y2 - yMinus1) * 0.5 + (y0 - y1) * 1.5);
     return ((c2 + c3 * u) * u + c1) * u + y0;
 }
 
