@@ -134,8 +134,8 @@ void VantrelZirnaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         // delay and reverb line for good: such samples enter the chain as silence.
         if ((numIn == 1 || numIn == 2) && buffer.getNumChannels() >= numIn)
         {
-            copyFiniteOrZero (workBuffer.getWritePointer (0), buffer.getReadPointer (0, start), length);
-            copyFiniteOrZero (workBuffer.getWritePointer (1), buffer.getReadPointer (numIn == 2 ? 1 : 0, start), length);
+            copyFiniteOrZero (workBuffer.getWritePointer (0), buffer.getReadPointer (0) + start, length);
+            copyFiniteOrZero (workBuffer.getWritePointer (1), buffer.getReadPointer (numIn == 2 ? 1 : 0) + start, length);
         }
         else
         {
