@@ -161,8 +161,12 @@ TEST_F (InstalledPresets, NewInstanceStartsFromTheInitialFactoryPreset)
     ASSERT_NE (xml, nullptr);
 
     for (const auto* id : paramIds::allParameters)
+    {
         if (auto* value = p.parameters.getRawParameterValue (*id))
+        {
             EXPECT_FLOAT_EQ (value->load(), (float) xml->getChildByAttribute ("id", *id)->getDoubleAttribute ("value")) << *id;
+        }
+    }
 
     // The instance keys right after construction.
     juce::MemoryBlock block;

@@ -93,7 +93,9 @@ TEST (ZirnaModeProcessor, BlendSharesTheDepthBetweenTheStages)
         EXPECT_EQ (wow.high > wow.low, c.wow > 0.0f) << "blend " << c.blend;
         EXPECT_EQ (flutter.high > flutter.low, c.flutter > 0.0f) << "blend " << c.blend;
         if (c.flutter == 0.0f)
+        {
             EXPECT_EQ (flutter.low, 0.003f + 0.001f);
+        }
     }
 }
 
