@@ -141,7 +141,15 @@ void AlienModeProcessor::processBlock (const float* const*, float* const* output
     while (start < numSamples);
 }
 
-void AlienModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
+bool AlienModeProcessor::runsFlangerAlone (int numSamples, int numChannels) const noexcept
+{
+    return numChannels == 2 && numSamples > 0 && numSamples <= maxSliceSamples
+        && isEnabled() && ! isFading()
+        && currentMode == flangerMode && targetMode == flangerMode && ! modeFade.isSmoothing()
+        && flangerMix.isSteady() && flanger.isSettled();
+}
+
+void AlienModeProcessor::fillParameterBuffers (int n) noexcept
 {
     fillFromRamp (amount, chorusAmountBuffer, n);
     std::copy (chorusAmountBuffer, chorusAmountBuffer + n, phaserAmountBuffer);
@@ -149,6 +157,11 @@ void AlienModeProcessor::processSlice (float* const* channels, int n, int numCha
     fillFromRamp (chorusStereo, chorusStereoBuffer, n);
     fillFromRamp (phaserStereo, phaserStereoBuffer, n);
     fillFromRamp (flangerStereo, flangerStereoBuffer, n);
+}
+
+void AlienModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
+{
+    fillParameterBuffers (n);
 
     if (currentMode == targetMode && ! modeFade.isSmoothing())
     {
