@@ -78,15 +78,26 @@ template <bool checkAge>
 int ModulatedDelayLine::run (const float* input, const float* delaySeconds, const float* feedback,
                              float* output, int numSamples) noexcept
 {
-    auto* const data = buffer.get();
+    auto c = cursor();
+    int i = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (; i < numSamples; ++i)
     {
-        if (checkAge && fresh.isComplete (size))
-            return i;
+        if constexpr (checkAge)
+        {
+            if (fresh.isComplete (size))
+                break;
 
-        output[i] = stepWith<checkAge> (data, input[i], delaySeconds[i], feedback[i]);
+            output[i] = c.stepReading (input[i], delaySeconds[i], feedback[i],
+                                       [this] { fresh.noteWrite (size); },
+                                       [this, &c] (int position) { return fresh.read (c.data, position, c.writeIndex, size); });
+        }
+        else
+        {
+            output[i] = c.step (input[i], delaySeconds[i], feedback[i]);
+        }
     }
 
-    return numSamples;
+    setCursor (c);
+    return i;
 }

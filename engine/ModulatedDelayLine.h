@@ -52,7 +52,7 @@ struct ModulatedDelayLine
 
     /** The state step() works on, as a value the optimiser can keep in registers while a
         loop also writes the buffer: take it with cursor(), step it, put it back with
-        setCursor(). Cursor::step is the arithmetic of step(), operation for operation. */
+        setCursor(). The line's own loop and step() run on it too. */
     struct Cursor
     {
         float* data;
@@ -60,13 +60,27 @@ struct ModulatedDelayLine
         float sampleRate, lastOutput, dcCoefficient, dcState;
         bool dcBlockerOn;
 
+        /** One sample of process() on a settled line: reads the buffer as it stands. */
         float step (float input, float delaySeconds, float feedback) noexcept
+        {
+            return stepReading (input, delaySeconds, feedback, [] {},
+                                [this] (int position) { return data[position]; });
+        }
+
+        /** The arithmetic of one sample, with hooks for a lazily cleared line:
+            noteWrite() runs after the write, read (position) fetches a sample. */
+        template <typename NoteWrite, typename Read>
+        float stepReading (float input, float delaySeconds, float feedback,
+                           NoteWrite&& noteWrite, Read&& read) noexcept
         {
             data[writeIndex] = input;
 
             if (feedback != 0.0f)
                 data[writeIndex] = feedback * lastOutput + data[writeIndex];
 
+            noteWrite();
+
+            // Negative delays and delays that are not a number read as 0.
             auto d = delaySeconds * sampleRate;
 
             if (! (d >= 0.0f))
@@ -82,12 +96,13 @@ struct ModulatedDelayLine
             auto k = (int) position;
             const auto f = position - (float) k;
 
+            // A position that float rounding brings up to the end wraps to the start.
             if (k >= size)
                 k -= size;
 
             const auto previous = k - 1 < 0 ? k - 1 + size : k - 1;
-            const auto a = data[previous];
-            const auto b = data[k];
+            const auto a = read (previous);
+            const auto b = read (k);
             auto y = (b - a) * f + a;
 
             if (dcBlockerOn)
@@ -127,7 +142,10 @@ struct ModulatedDelayLine
         feedback x last output) and returns the sample read delaySeconds back. */
     float step (float input, float delaySeconds, float feedback) noexcept
     {
-        return stepWith<false> (buffer.get(), input, delaySeconds, feedback);
+        auto c = cursor();
+        const auto y = c.step (input, delaySeconds, feedback);
+        setCursor (c);
+        return y;
     }
 
 private:
@@ -136,56 +154,6 @@ private:
     template <bool checkAge>
     int run (const float* input, const float* delaySeconds, const float* feedback,
              float* output, int numSamples) noexcept;
-
-    template <bool checkAge>
-    float stepWith (float* data, float input, float delaySeconds, float feedback) noexcept
-    {
-        data[writeIndex] = input;
-
-        if (feedback != 0.0f)
-            data[writeIndex] = feedback * lastOutput + data[writeIndex];
-
-        if (checkAge)
-            fresh.noteWrite (size);
-
-        // Negative delays and delays that are not a number read as 0.
-        auto d = delaySeconds * sampleRate;
-
-        if (! (d >= 0.0f))
-            d = 0.0f;
-
-        d = d < (float) maxDelaySamples ? d : (float) maxDelaySamples;
-
-        auto position = (float) writeIndex - d;
-
-        if (position < 0.0f)
-            position = position + (float) size;
-
-        auto k = (int) position;
-        const auto f = position - (float) k;
-
-        // A position that float rounding brings up to the end wraps to the start.
-        if (k >= size)
-            k -= size;
-
-        const auto previous = k - 1 < 0 ? k - 1 + size : k - 1;
-        const auto a = checkAge ? fresh.read (data, previous, writeIndex, size) : data[previous];
-        const auto b = checkAge ? fresh.read (data, k, writeIndex, size) : data[k];
-        auto y = (b - a) * f + a;
-
-        if (dcBlockerOn)
-        {
-            dcState = (y - dcState) * dcCoefficient + dcState;
-            y = y - dcState;
-        }
-
-        lastOutput = y;
-
-        if (++writeIndex >= size)
-            writeIndex = 0;
-
-        return y;
-    }
 
 public:
 

@@ -185,6 +185,57 @@ int XmlFileReader::nestingDepth (const juce::uint8* text, size_t numBytes) noexc
     return depth == 0 && rootSeen ? deepest : -1;
 }
 
+namespace
+{
+// True when text reads as a number whose exponent has ten or more significant
+// digits ("1.5e9988079071"): JUCE's number parser overflows an int on those.
+// The plug-in never writes such numbers.
+bool hasOverlongExponent (const juce::String& value)
+{
+    auto p = value.getCharPointer().findEndOfWhitespace();
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    while (p.isDigit() || *p == '.')
+        ++p;
+
+    if (*p != 'e' && *p != 'E')
+        return false;
+
+    ++p;
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    while (*p == '0')
+        ++p;
+
+    int digits = 0;
+
+    while (p.isDigit())
+    {
+        ++p;
+        ++digits;
+    }
+
+    return digits >= 10;
+}
+
+bool anyAttributeHasOverlongExponent (const juce::XmlElement& xml)
+{
+    for (int i = 0; i < xml.getNumAttributes(); ++i)
+        if (hasOverlongExponent (xml.getAttributeValue (i)))
+            return true;
+
+    for (auto* child : xml.getChildIterator())
+        if (anyAttributeHasOverlongExponent (*child))
+            return true;
+
+    return false;
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> XmlFileReader::parseText (const void* data, size_t numBytes)
 {
     if (data == nullptr || numBytes == 0 || numBytes > (size_t) maxFileBytes)
@@ -217,7 +268,12 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parseText (const void* data, si
     if (hasAmpersand && (! hasSemicolon || lastSemicolon < lastAmpersand))
         return nullptr;
 
-    return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) length));
+    auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) length));
+
+    if (xml != nullptr && anyAttributeHasOverlongExponent (*xml))
+        return nullptr;
+
+    return xml;
 }
 
 namespace

@@ -1,10 +1,12 @@
 // Reads the XML files and state text that come from outside (presets, live
 // sets, MIDI mappings, host state) before JUCE's parser sees them: text that is
 // not strict UTF-8, larger than any file the plug-in writes, nested deeper than
-// any of them, or with an '&' that no ';' follows is refused. JUCE's parser reads
+// any of them, with an '&' that no ';' follows, or with an attribute that reads
+// as a number with a ten-digit exponent is refused. JUCE's parser reads
 // past the end of a truncated UTF-8 sequence, recurses once per nesting level
 // and never returns from an unterminated entity. Text is parsed from memory, so
-// a document type cannot make the parser read another file.
+// a document type cannot make the parser read another file; JUCE's number
+// parser overflows an int on such exponents.
 #pragma once
 
 #include <juce_core/juce_core.h>
@@ -24,7 +26,8 @@ public:
     static constexpr int maxNestingDepth = 64;
 
     /** Parses the file, or returns nullptr when it is missing, too large, not UTF-8,
-        nested too deeply or not XML. */
+        nested too deeply, not XML, or holds an attribute that reads as a number with an
+        exponent of ten or more significant digits. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
 
     /** Parses text of the given length (it may stop earlier at a zero byte), or returns

@@ -53,6 +53,11 @@ TEST (XmlFileReader, AcceptsWhatThePluginWritesAndRefusesTheRest)
         { "document type", "<!DOCTYPE a SYSTEM \"/etc/passwd\"><a>&x;</a>", false },
         { "empty", "", false },
         { "not XML", "just some words", false },
+        { "numbers as the plug-in writes them", "<a v=\"-1.5e-38\" w=\"3.4028234663852886e+38\" x=\" 2e0000000001\"/>", true },
+        { "exponent of ten digits", "<a><b v=\"1.499E9988079071\"/></a>", false },
+        { "exponent of ten digits, negative, after spaces", "<a v=\"  -0.5e-1234567890\"/>", false },
+        { "exponent of ten digits as an entity", "<a v=\"1&#101;1234567890\"/>", false },
+        { "ten digits in a name that is no number", "<a name=\"Take e1234567890x\"/>", true },
     };
 
     for (const auto& c : cases)

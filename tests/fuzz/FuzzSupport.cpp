@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace FuzzSupport
 {
@@ -11,7 +12,14 @@ struct Environment
 {
     Environment()
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zirna-fuzz-", "", false);
+        // Created atomically: fuzzers started together never share a folder.
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("zirna-fuzz-XXXXXX").getFullPathName().toStdString();
+
+        if (mkdtemp (pattern.data()) == nullptr)
+            std::abort();
+
+        root = juce::File (juce::String (pattern.c_str()));
         root.getChildFile ("data").createDirectory();
         root.getChildFile ("config").createDirectory();
         setenv ("XDG_DATA_HOME", root.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
