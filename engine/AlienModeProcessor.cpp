@@ -141,15 +141,7 @@ void AlienModeProcessor::processBlock (const float* const*, float* const* output
     while (start < numSamples);
 }
 
-bool AlienModeProcessor::runsFlangerAlone (int numSamples, int numChannels) const noexcept
-{
-    return numChannels == 2 && numSamples > 0 && numSamples <= maxSliceSamples
-        && isEnabled() && ! isFading()
-        && currentMode == flangerMode && targetMode == flangerMode && ! modeFade.isSmoothing()
-        && flangerMix.isSteady() && flanger.isSettled();
-}
-
-void AlienModeProcessor::fillParameterBuffers (int n) noexcept
+void AlienModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
 {
     fillFromRamp (amount, chorusAmountBuffer, n);
     std::copy (chorusAmountBuffer, chorusAmountBuffer + n, phaserAmountBuffer);
@@ -157,11 +149,6 @@ void AlienModeProcessor::fillParameterBuffers (int n) noexcept
     fillFromRamp (chorusStereo, chorusStereoBuffer, n);
     fillFromRamp (phaserStereo, phaserStereoBuffer, n);
     fillFromRamp (flangerStereo, flangerStereoBuffer, n);
-}
-
-void AlienModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
-{
-    fillParameterBuffers (n);
 
     if (currentMode == targetMode && ! modeFade.isSmoothing())
     {

@@ -38,36 +38,6 @@ public:
     void processBlock (const float* const* inputs, float* const* outputs, int numSamples,
                        int numInputChannels, int numOutputChannels) override;
 
-    /** True when process() on a block of numSamples samples on numChannels channels would
-        run the flanger alone, on both channels, in one slice, with its lines settled and its
-        half-dry blend at rest: then processFlangerWith() may stand in for it. */
-    bool runsFlangerAlone (int numSamples, int numChannels) const noexcept;
-
-    /** process() in place on two channels for a block where runsFlangerAlone() holds, with
-        the flanger and its blend run sample by sample: once sample j of both channels is
-        written, then (j) runs, for j = 0, 1, 2 ... in turn, so a stage that follows the
-        mode sample by sample can run in the same loop. */
-    template <typename Then>
-    void processFlangerWith (float* const* channels, int numSamples, Then&& then) noexcept
-    {
-        fillParameterBuffers (numSamples);
-
-        const float m = flangerMix.mix.getTargetValue();
-        const float dryShare = 1.0f - m;
-        float* const left = channels[0];
-        float* const right = channels[1];
-
-        flanger.processSettledPair (left, right, flangerBaseDelay.data (numSamples), flangerFeedback.data (numSamples),
-                                    flangerRate.data (numSamples), flangerAmountBuffer, flangerStereoBuffer, numSamples,
-                                    [&] (int j, float dryLeft, float dryRight, float wetLeft, float wetRight) noexcept
-                                    {
-                                        // The blend of flangerMix at rest.
-                                        left[j] = dryShare * dryLeft + m * wetLeft;
-                                        right[j] = dryShare * dryRight + m * wetRight;
-                                        then (j);
-                                    });
-    }
-
     /** Modulation amount, 0..100, already scaled by the magnitude factor; glides over 10 ms. */
     void setModulationAmount (float value);
     /** Asks for sub-mode 0 (chorus), 1 (phaser) or 2 (flanger), reached with a 0.5 s crossfade
@@ -115,7 +85,6 @@ public:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> modeFade { 1.0f }; // crossfade position
 
 private:
-    void fillParameterBuffers (int numSamples) noexcept;
     void processSlice (float* const* channels, int numSamples, int numChannels) noexcept;
     void runSubMode (int mode, float* const* channels, int numSamples, int numChannels) noexcept;
     void runChorus (float* const* channels, int numSamples, int numChannels) noexcept;

@@ -8,6 +8,7 @@ void FlangerEngine::process (const float* inputLeft, const float* inputRight,
     ModulatedDelayPair::process (inputLeft, inputRight, rate, stereo, feedback, outputLeft, outputRight, numSamples,
                                  [baseDelay, amount] (float lfo, int j) noexcept
                                  {
-                                     return delayTime (lfo, baseDelay[j], amount[j]);
+                                     // 0.1 ms to 10.1 ms at full amount.
+                                     return ((lfo * 0.005f) + 0.005f) * amount[j] + baseDelay[j];
                                  });
 }

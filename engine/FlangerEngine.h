@@ -15,24 +15,4 @@ public:
                   const float* baseDelay, const float* feedback, const float* rate,
                   const float* amount, const float* stereo,
                   float* outputLeft, float* outputRight, int numSamples) noexcept;
-
-    /** Both sides of process() for settled lines (see isSettled()), handing each sample's
-        outputs over as they are made: take (j, input left, input right, output left,
-        output right) for j = 0, 1, 2 ... in turn (see processSettledPair()). */
-    template <typename Take>
-    void processSettledPair (const float* inputLeft, const float* inputRight,
-                             const float* baseDelay, const float* feedback, const float* rate,
-                             const float* amount, const float* stereo, int numSamples, Take&& take) noexcept
-    {
-        ModulatedDelayPair::processSettledPair (inputLeft, inputRight, rate, stereo, feedback, std::min (numSamples, maxBlockSamples),
-                                                [baseDelay, amount] (float lfo, int j) noexcept { return delayTime (lfo, baseDelay[j], amount[j]); },
-                                                take);
-    }
-
-    /** The delay time (seconds) for an oscillator value, base delay (seconds) and amount:
-        0.1 ms to 10.1 ms above the base delay at full amount. */
-    static float delayTime (float lfo, float baseDelay, float amount) noexcept
-    {
-        return ((lfo * 0.005f) + 0.005f) * amount + baseDelay;
-    }
 };

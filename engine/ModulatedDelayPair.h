@@ -46,14 +46,30 @@ public:
 
         const bool stereoPair = inputRight != nullptr && outputRight != nullptr;
 
-        if (stereoPair && isSettled())
+        if (stereoPair && delayLeft.isSettled() && delayRight.isSettled())
         {
-            processSettledPair (inputLeft, inputRight, rate, stereo, feedback, numSamples, delayTime,
-                                [outputLeft, outputRight] (int j, float, float, float left, float right) noexcept
-                                {
-                                    outputLeft[j] = left;
-                                    outputRight[j] = right;
-                                });
+            auto lineLeft = delayLeft.cursor(), lineRight = delayRight.cursor();
+            auto oscillatorLeft = lfoLeft.cursor(), oscillatorRight = lfoRight.cursor();
+
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const float left = oscillatorLeft.next (rate[j]);
+                const float right = oscillatorRight.next (rate[j], stereo[j]);
+                const float inLeft = inputLeft[j];
+                const float inRight = inputRight[j];
+                const float timeRight = delayTime (right, j);
+                outputLeft[j] = lineLeft.step (inLeft, delayTime (left, j), feedback[j]);
+                outputRight[j] = lineRight.step (inRight, timeRight, feedback[j]);
+
+                // The scratch arrays end up as the one-side-at-a-time form leaves them: the right side's.
+                lfoOutput[j] = right;
+                delayTimes[j] = timeRight;
+            }
+
+            delayLeft.setCursor (lineLeft);
+            delayRight.setCursor (lineRight);
+            lfoLeft.setCursor (oscillatorLeft);
+            lfoRight.setCursor (oscillatorRight);
             return;
         }
 
@@ -73,45 +89,6 @@ public:
             delayTimes[j] = delayTime (lfoOutput[j], j);
 
         delayRight.process (inputRight, delayTimes, feedback, outputRight, numSamples);
-    }
-
-    /** True when both lines are settled (no lazy clear being caught up with), so that
-        processSettledPair() may run. */
-    bool isSettled() const noexcept { return delayLeft.isSettled() && delayRight.isSettled(); }
-
-    /** The side-by-side pass of process() for two settled lines (see isSettled()), numSamples
-        at most maxBlockSamples, handing each sample's outputs to the caller as they are made:
-        take (j, input left, input right, output left, output right) runs for j = 0, 1, 2 ...
-        in turn, after both inputs j have been read, so it may write the outputs in place
-        and run the stages that follow sample by sample in the same loop. */
-    template <typename DelayTime, typename Take>
-    void processSettledPair (const float* inputLeft, const float* inputRight, const float* rate, const float* stereo,
-                             const float* feedback, int numSamples, DelayTime&& delayTime, Take&& take) noexcept
-    {
-        auto lineLeft = delayLeft.cursor(), lineRight = delayRight.cursor();
-        auto oscillatorLeft = lfoLeft.cursor(), oscillatorRight = lfoRight.cursor();
-
-        for (int j = 0; j < numSamples; ++j)
-        {
-            const float left = oscillatorLeft.next (rate[j]);
-            const float right = oscillatorRight.next (rate[j], stereo[j]);
-            const float inLeft = inputLeft[j];
-            const float inRight = inputRight[j];
-            const float timeRight = delayTime (right, j);
-            const float outLeft = lineLeft.step (inLeft, delayTime (left, j), feedback[j]);
-            const float outRight = lineRight.step (inRight, timeRight, feedback[j]);
-
-            // The scratch arrays end up as the one-side-at-a-time form leaves them: the right side's.
-            lfoOutput[j] = right;
-            delayTimes[j] = timeRight;
-
-            take (j, inLeft, inRight, outLeft, outRight);
-        }
-
-        delayLeft.setCursor (lineLeft);
-        delayRight.setCursor (lineRight);
-        lfoLeft.setCursor (oscillatorLeft);
-        lfoRight.setCursor (oscillatorRight);
     }
 
     ModulatedDelayLine delayLeft, delayRight;

@@ -203,73 +203,41 @@ void ZirnaProcessor::processSlice (float* const* channels, int numSamples, int n
     if (filterMode == 0)
         filterStage (channels, numSamples, numChannels);
 
-    // After the modes: filters, mix, output gain and meter in one pass, each with its own
-    // arithmetic, when the mix and the gain are at rest.
-    const bool finishInOnePass = filterMode == 1 && numChannels > 0 && dryWetMix.isSteady() && outputGain.isSteady();
-    const float m = dryWetMix.mix.getTargetValue();
-    const float dryShare = 1.0f - m;
-    const float gain = outputGain.steadyFactor();
-    float peak = 0.0f;
-
-    auto finish = [&] (int c, int i, float y) noexcept
-    {
-        auto out = dryShare * dry[c][i] + m * y;
-        out *= gain;
-
-        if (c == 0)
-            peak = juce::jmax (peak, std::abs (out));
-
-        return out;
-    };
-
-    // With the flanger the only mode running, the closing pass runs inside the flanger's own
-    // loop, one sample behind it, so the two recursions overlap.
-    const auto idle = [] (const juce::ZEKProcessorBase& mode) { return ! mode.isEnabled() && ! mode.isFading(); };
-    const bool flangerThenFinish = ZIRNA_SVF_SSE2 && finishInOnePass && alienMode.runsFlangerAlone (numSamples, numChannels)
-                                   && idle (starsMode) && idle (moonMode);
-
     for (juce::ZEKProcessorBase* mode : { static_cast<juce::ZEKProcessorBase*> (&zirnaMode),
                                           static_cast<juce::ZEKProcessorBase*> (&alienMode),
                                           static_cast<juce::ZEKProcessorBase*> (&starsMode),
                                           static_cast<juce::ZEKProcessorBase*> (&moonMode) })
     {
-       #if ZIRNA_SVF_SSE2
-        if (flangerThenFinish && mode == &alienMode)
-        {
-            StateVariableFilter high[2] = { highPassLeft, highPassRight };
-            StateVariableFilter low[2] = { lowPassLeft, lowPassRight };
-            StateVariableFilter::PairInLanes<decltype (finish)> lanes (channels[0], channels[1],
-                                                                       high, highPassCutoff.getValue(), 0.0f,
-                                                                       low, lowPassCutoff.getValue(), 0.0f, finish);
-
-            alienMode.processFlangerWith (channels, numSamples, [&lanes] (int j) noexcept { lanes.push (j); });
-            lanes.end (numSamples);
-
-            highPassLeft = high[0];
-            highPassRight = high[1];
-            lowPassLeft = low[0];
-            lowPassRight = low[1];
-
-            alienMode.afterProcess (dry, dry, numSamples, numInputChannels, numChannels);
-            outputPeak = juce::jmax (outputPeak, peak);
-            return;   // the modes after it are idle
-        }
-       #endif
-
         mode->process (channels, channels, numSamples, numInputChannels, numChannels);
 
         if (mode->isEnabled())
             mode->afterProcess (dry, dry, numSamples, numInputChannels, numChannels);
     }
 
-    if (finishInOnePass)
+    if (filterMode == 1 && numChannels > 0 && dryWetMix.isSteady() && outputGain.isSteady())
     {
+        // Filters, mix, output gain and meter in one pass, each with its own arithmetic.
+        const float m = dryWetMix.mix.getTargetValue();
+        const float dryShare = 1.0f - m;
+        const float gain = outputGain.steadyFactor();
+        float peak = 0.0f;
+
         StateVariableFilter* highPass[2] = { &highPassLeft, &highPassRight };
         StateVariableFilter* lowPass[2] = { &lowPassLeft, &lowPassRight };
 
         StateVariableFilter::highThenLowPass (channels, numChannels, numSamples,
                                               highPass, highPassCutoff.getValue(), 0.0f,
-                                              lowPass, lowPassCutoff.getValue(), 0.0f, finish);
+                                              lowPass, lowPassCutoff.getValue(), 0.0f,
+                                              [&] (int c, int i, float y) noexcept
+                                              {
+                                                  auto out = dryShare * dry[c][i] + m * y;
+                                                  out *= gain;
+
+                                                  if (c == 0)
+                                                      peak = juce::jmax (peak, std::abs (out));
+
+                                                  return out;
+                                              });
 
         outputPeak = juce::jmax (outputPeak, peak);
         return;

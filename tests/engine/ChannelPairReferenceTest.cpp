@@ -4,7 +4,6 @@
 // must be the same bit for bit, for odd and long blocks, across lazy clears.
 #include <gtest/gtest.h>
 
-#include "engine/AlienModeProcessor.h"
 #include "engine/ChorusEngine.h"
 #include "engine/FlangerEngine.h"
 #include "engine/FrequencyShifter.h"
@@ -572,67 +571,6 @@ TEST (ChannelPairReference, TapeDelayPathInOnePassMatchesStageByStage)
         }
     }, 4096);
 
-    EXPECT_SAME_BITS (out.left, expected.left, "left");
-    EXPECT_SAME_BITS (out.right, expected.right, "right");
-}
-
-//==============================================================================
-TEST (ChannelPairReference, FlangerModeWithTheNextStageInItsLoopMatchesProcess)
-{
-    // The flanger and its half-dry blend run sample by sample, with a stage called after
-    // each sample, must leave the block and the mode exactly as process() does.
-    auto stageByStage = std::make_unique<AlienModeProcessor>();
-    auto inOneLoop = std::make_unique<AlienModeProcessor>();
-
-    for (auto* mode : { stageByStage.get(), inOneLoop.get() })
-    {
-        mode->prepare (spec (512));
-        mode->setMode (AlienModeProcessor::flangerMode);
-        mode->setModulationAmount (70.0f);
-        mode->setFlangerStereo (60.0f);
-        mode->flangerFeedback.fill (-0.7f);
-        mode->flangerRate.fill (2.3f);
-    }
-
-    const int total = 20000;
-    auto expected = noise ((size_t) total, 17);
-    auto out = expected;
-    int fused = 0, blockCount = 0;
-
-    inBlocks (total, [&] (int start, int n)
-    {
-        // A glide of the stereo width and a lazy clear on the way.
-        if (++blockCount == 5)
-            for (auto* mode : { stageByStage.get(), inOneLoop.get() })
-                mode->setFlangerStereo (10.0f);
-
-        if (blockCount == 9)
-            for (auto* mode : { stageByStage.get(), inOneLoop.get() })
-                mode->fadeOutFinished();
-
-        float* a[2] = { expected.left.data() + start, expected.right.data() + start };
-        float* b[2] = { out.left.data() + start, out.right.data() + start };
-        stageByStage->process (a, a, n, 2, 2);
-
-        if (inOneLoop->runsFlangerAlone (n, 2))
-        {
-            int next = 0;
-            inOneLoop->processFlangerWith (b, n, [&] (int j)
-            {
-                // Every sample is handed over once, in order, already written.
-                ASSERT_EQ (j, next++);
-                ASSERT_EQ (bitsOf (b[0][j]), bitsOf (a[0][j]));
-            });
-            EXPECT_EQ (next, n);
-            ++fused;
-        }
-        else
-        {
-            inOneLoop->process (b, b, n, 2, 2);
-        }
-    }, AlienModeProcessor::maxSliceSamples);
-
-    EXPECT_GE (fused, 3);   // the loop form did run, before and after the lazy clear
     EXPECT_SAME_BITS (out.left, expected.left, "left");
     EXPECT_SAME_BITS (out.right, expected.right, "right");
 }
