@@ -4,6 +4,11 @@
 #include "ui/VantrelZirnaAudioProcessorEditor.h"
 
 #include <cmath>
+#include <limits>
+
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -125,20 +130,17 @@ void VantrelZirnaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     {
         const int length = juce::jmin (capacity, numSamples - start);
 
+        // One NaN or infinite sample from the host would poison every filter,
+        // delay and reverb line for good: such samples enter the chain as silence.
         if ((numIn == 1 || numIn == 2) && buffer.getNumChannels() >= numIn)
         {
-            workBuffer.copyFrom (0, 0, buffer, 0, start, length);
-            workBuffer.copyFrom (1, 0, buffer, numIn == 2 ? 1 : 0, start, length);
+            copyFiniteOrZero (workBuffer.getWritePointer (0), buffer.getReadPointer (0) + start, length);
+            copyFiniteOrZero (workBuffer.getWritePointer (1), buffer.getReadPointer (numIn == 2 ? 1 : 0) + start, length);
         }
         else
         {
             workBuffer.clear (0, length);
         }
-
-        // One NaN or infinite sample from the host would poison every filter,
-        // delay and reverb line for good: such samples enter the chain as silence.
-        for (int ch = 0; ch < 2; ++ch)
-            replaceNonFiniteWithZero (workBuffer.getWritePointer (ch), length);
 
         processSlice (numOut, length);
         inputPeak = juce::jmax (inputPeak, zirnaProcessor.inputPeak);
@@ -154,11 +156,25 @@ void VantrelZirnaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     outputLevel.store (outputPeak, std::memory_order_relaxed);
 }
 
-void VantrelZirnaAudioProcessor::replaceNonFiniteWithZero (float* samples, int numSamples) noexcept
+void VantrelZirnaAudioProcessor::copyFiniteOrZero (float* destination, const float* source, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        if (! std::isfinite (samples[i]))
-            samples[i] = 0.0f;
+    int i = 0;
+
+   #if defined (__SSE2__) || defined (_M_X64)
+    // |x| <= largest float is false exactly for infinities and NaNs: the mask keeps every
+    // finite sample's bits and makes the others +0.
+    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const __m128 largest = _mm_set1_ps (std::numeric_limits<float>::max());
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 x = _mm_loadu_ps (source + i);
+        _mm_storeu_ps (destination + i, _mm_and_ps (_mm_cmple_ps (_mm_and_ps (x, magnitude), largest), x));
+    }
+   #endif
+
+    for (; i < numSamples; ++i)
+        destination[i] = std::isfinite (source[i]) ? source[i] : 0.0f;
 }
 
 void VantrelZirnaAudioProcessor::processSlice (int numOut, int numSamples)

@@ -64,7 +64,8 @@ private:
     };
 
     void processSlice (int numOut, int numSamples);
-    static void replaceNonFiniteWithZero (float* samples, int numSamples) noexcept;
+    /** destination[i] = source[i] where that sample is finite, +0 where it is infinite or not a number. */
+    static void copyFiniteOrZero (float* destination, const float* source, int numSamples) noexcept;
     double readHostTempo();
     void applyPendingChanges();
     void applyChange (int index, float value);

@@ -1,12 +1,33 @@
 #include "ZirnaProcessor.h"
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 float peakOf (const float* samples, int numSamples) noexcept
 {
     float peak = 0.0f;
+    int i = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+   #if defined (__SSE2__) || defined (_M_X64)
+    // Four running maxima: max is exact and order-free on magnitudes (all >= +0), and
+    // maxps keeps its second operand where the first is not a number, as jmax keeps the peak.
+    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    __m128 lanes = _mm_setzero_ps();
+
+    for (; i + 4 <= numSamples; i += 4)
+        lanes = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (samples + i), magnitude), lanes);
+
+    alignas (16) float lane[4];
+    _mm_store_ps (lane, lanes);
+
+    for (float v : lane)
+        peak = juce::jmax (peak, v);
+   #endif
+
+    for (; i < numSamples; ++i)
         peak = juce::jmax (peak, std::abs (samples[i]));
 
     return peak;
