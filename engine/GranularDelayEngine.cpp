@@ -144,6 +144,7 @@ struct Sse2Lanes
     static Float mask (Int m) noexcept                   { return _mm_castsi128_ps (m); }
     static Int either (Int a, Int b) noexcept            { return _mm_or_si128 (a, b); }
     static bool any (Int m) noexcept                     { return _mm_movemask_epi8 (m) != 0; }
+    static bool all (Float m) noexcept                   { return _mm_movemask_ps (m) == 0xf; }
     static void store (int* p, Int v) noexcept           { _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), v); }
     static Int load (const int* p) noexcept              { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); }
 
@@ -198,6 +199,7 @@ struct Avx2Lanes
     [[gnu::target ("avx2")]] static Float mask (Int m) noexcept                   { return _mm256_castsi256_ps (m); }
     [[gnu::target ("avx2")]] static Int either (Int a, Int b) noexcept            { return _mm256_or_si256 (a, b); }
     [[gnu::target ("avx2")]] static bool any (Int m) noexcept                     { return _mm256_movemask_epi8 (m) != 0; }
+    [[gnu::target ("avx2")]] static bool all (Float m) noexcept                   { return _mm256_movemask_ps (m) == 0xff; }
     [[gnu::target ("avx2")]] static void store (int* p, Int v) noexcept           { _mm256_storeu_si256 (reinterpret_cast<__m256i*> (p), v); }
     [[gnu::target ("avx2")]] static Int load (const int* p) noexcept              { return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p)); }
 
@@ -295,8 +297,10 @@ inline void grainShapesWith (const float* minLength, const float* maxLength, con
     value — and writes its grain's contribution to `contribution`; the sum is taken
     afterwards, grain by grain in grain order (sumRowsWith). Each grain's read position
     for the next sample is worked out with its new phase (readPlaceWith), so that the
-    loads of the next row need wait for nothing. */
-template <typename Lanes>
+    loads of the next row need wait for nothing. inRange: the grains are known to stay in
+    range (grainsInRangeWith), so the checks for reads outside the recording and for
+    phases that are not finite numbers, which could never fire, are left out. */
+template <typename Lanes, bool inRange>
 inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
 {
     using Float = typename Lanes::Float;
@@ -351,7 +355,7 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
 
         Float y[4];
 
-        if (Lanes::any (Lanes::either (Lanes::less (j, zeroInt), Lanes::greater (j, lengthInt))))
+        if (! inRange && Lanes::any (Lanes::either (Lanes::less (j, zeroInt), Lanes::greater (j, lengthInt))))
         {
             // A read position outside the recording (only from a size outside 0..1 given to
             // the engine directly): each tap is wrapped once and read on its own, as a
@@ -415,7 +419,8 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
                               Lanes::select (wrapUp, Lanes::add (next, grainLength), next));
 
         // A detune or size that is not a number must never reach the read index.
-        next = Lanes::both (Lanes::equal (Lanes::sub (next, next), zero), next);
+        if (! inRange)
+            next = Lanes::both (Lanes::equal (Lanes::sub (next, next), zero), next);
 
         // Grains beyond the count keep their phase.
         if (grains - k < width)
@@ -424,6 +429,40 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
         Lanes::store (phase + k, next);
         readPlaceWith<Lanes> (next, Lanes::load (readOffsets + k), length, places + k, indices + k);
     }
+}
+
+/** True when each of the first `grains` grains has a length g in (0, length], a phase step
+    no longer than g and a phase in [0, g], and the grains that share their groups (whose
+    phases stay as they are) a phase in [0, length]; all of them with a read offset in
+    [0, length]. Rows with the same lengths and steps then keep it true: a step from [0, g]
+    lands in [-g, 2 g], and the one wrap brings it back into [0, g] (exactly, from above).
+    So every read position ph + readOffset, wrapped once, lies in [0, length] (the wrap is
+    exact too): no read falls outside the recording and no phase becomes infinite or not a
+    number, and the rows can leave out both checks (grainRowWith<Lanes, true>). */
+template <typename Lanes>
+inline bool grainsInRangeWith (const float* phase, const float* grainLength, const float* step,
+                               const float* readOffset, float length, int grains) noexcept
+{
+    const auto zero = Lanes::set (0.0f);
+    const auto ringLength = Lanes::set (length);
+    auto ok = Lanes::equal (zero, zero);
+
+    for (int k = 0; k < grains; k += Lanes::width)
+    {
+        const auto g = Lanes::load (grainLength + k);
+        const auto st = Lanes::load (step + k);
+        const auto ph = Lanes::load (phase + k);
+        const auto o = Lanes::load (readOffset + k);
+        const auto playing = Lanes::mask (Lanes::less (Lanes::laneNumbers(), Lanes::set (grains - k)));
+        const auto lengthOk = Lanes::both (Lanes::greater (g, zero), Lanes::notLess (ringLength, g));
+        const auto stepOk = Lanes::both (Lanes::notLess (g, st), Lanes::notLess (g, Lanes::sub (zero, st)));
+        const auto phaseOk = Lanes::both (Lanes::notLess (ph, zero), Lanes::notLess (Lanes::select (playing, g, ringLength), ph));
+        const auto offsetOk = Lanes::both (Lanes::notLess (o, zero), Lanes::notLess (ringLength, o));
+        const auto grainOk = Lanes::select (playing, Lanes::both (lengthOk, stepOk), Lanes::equal (zero, zero));
+        ok = Lanes::both (ok, Lanes::both (grainOk, Lanes::both (phaseOk, offsetOk)));
+    }
+
+    return Lanes::all (ok);
 }
 
 /** out[s] = ((0 + rows[s][0]) + rows[s][1]) + ... + rows[s][grains - 1] for the
@@ -451,7 +490,13 @@ inline void sumRowsWith (const float (*rows)[GranularDelayEngine::maxGrains], in
     Lanes::store (out, sum);
 }
 
-[[gnu::flatten]] void grainRowSse2 (const GrainBank& bank, float* row) noexcept     { grainRowWith<Sse2Lanes> (bank, row); }
+[[gnu::flatten]] void grainRowSse2 (const GrainBank& bank, float* row) noexcept     { grainRowWith<Sse2Lanes, false> (bank, row); }
+[[gnu::flatten]] void grainRowInRangeSse2 (const GrainBank& bank, float* row) noexcept { grainRowWith<Sse2Lanes, true> (bank, row); }
+bool grainsInRangeSse2 (const float* phase, const float* grainLength, const float* step, const float* readOffset,
+                        float length, int grains) noexcept
+{
+    return grainsInRangeWith<Sse2Lanes> (phase, grainLength, step, readOffset, length, grains);
+}
 [[gnu::flatten]] void sumRowsSse2 (const float (*rows)[GranularDelayEngine::maxGrains], int grains, float* out) noexcept
 {
     sumRowsWith<Sse2Lanes> (rows, grains, out);
@@ -470,7 +515,16 @@ void grainShapesSse2 (const float* minLength, const float* maxLength, const floa
  #if ZIRNA_GRANULAR_AVX2
 [[gnu::target ("avx2"), gnu::flatten]] void grainRowAvx2 (const GrainBank& bank, float* row) noexcept
 {
-    grainRowWith<Avx2Lanes> (bank, row);
+    grainRowWith<Avx2Lanes, false> (bank, row);
+}
+[[gnu::target ("avx2"), gnu::flatten]] void grainRowInRangeAvx2 (const GrainBank& bank, float* row) noexcept
+{
+    grainRowWith<Avx2Lanes, true> (bank, row);
+}
+[[gnu::target ("avx2"), gnu::flatten]] bool grainsInRangeAvx2 (const float* phase, const float* grainLength, const float* step,
+                                                              const float* readOffset, float length, int grains) noexcept
+{
+    return grainsInRangeWith<Avx2Lanes> (phase, grainLength, step, readOffset, length, grains);
 }
 [[gnu::target ("avx2"), gnu::flatten]] void sumRowsAvx2 (const float (*rows)[GranularDelayEngine::maxGrains], int grains, float* out) noexcept
 {
@@ -521,6 +575,10 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
     alignas (32) float rows[8][maxGrains];
     alignas (32) float sums[8];
 
+    // Whether the grains are known to stay in range (grainsInRangeWith): checked again
+    // whenever the lengths or steps change.
+    bool inRangeKnown = false, inRange = false;
+
     for (int first = 0; first < numSamples; first += batch)
     {
         const int count = std::min (batch, numSamples - first);
@@ -562,6 +620,19 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
                 shapeDir = dir;
                 shapePlace = spreadPlace[0];
                 shapesValid = true;
+                inRangeKnown = false;
+            }
+
+            if (! inRangeKnown)
+            {
+               #if ZIRNA_GRANULAR_AVX2
+                if (wide)
+                    inRange = grainsInRangeAvx2 (phase, shapeLength, shapeStep, readOffset, (float) length, grains);
+                else
+               #endif
+                    inRange = grainsInRangeSse2 (phase, shapeLength, shapeStep, readOffset, (float) length, grains);
+
+                inRangeKnown = true;
             }
 
             const GrainBank bank { phase, readPlace, readIndex, shapeLength, shapeStep, readOffset, buffer.get(),
@@ -569,10 +640,10 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
 
            #if ZIRNA_GRANULAR_AVX2
             if (wide)
-                grainRowAvx2 (bank, rows[s]);
+                (inRange ? grainRowInRangeAvx2 : grainRowAvx2) (bank, rows[s]);
             else
            #endif
-                grainRowSse2 (bank, rows[s]);
+                (inRange ? grainRowInRangeSse2 : grainRowSse2) (bank, rows[s]);
         }
 
         if (grains <= 0)
