@@ -366,7 +366,8 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
             for (int lane = 0; lane < width; ++lane)
                 for (int t = 0; t < 4; ++t)
                 {
-                    int index = at[lane] + t - 1;
+                    // In 64 bits: a position too far out for an int arrives as INT_MIN.
+                    long long index = (long long) at[lane] + t - 1;
 
                     if (index < 0)
                         index = index + bankLength;
