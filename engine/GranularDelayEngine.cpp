@@ -127,12 +127,12 @@ struct Sse2Lanes
     static Float sub (Float a, Float b) noexcept         { return _mm_sub_ps (a, b); }
     static Float mul (Float a, Float b) noexcept         { return _mm_mul_ps (a, b); }
     static Float div (Float a, Float b) noexcept         { return _mm_div_ps (a, b); }
+    static Float min (Float a, Float b) noexcept         { return _mm_min_ps (a, b); }
     static Float less (Float a, Float b) noexcept        { return _mm_cmplt_ps (a, b); }
     static Float greater (Float a, Float b) noexcept     { return _mm_cmpgt_ps (a, b); }
     static Float notLess (Float a, Float b) noexcept     { return _mm_cmpge_ps (a, b); }
     static Float equal (Float a, Float b) noexcept       { return _mm_cmpeq_ps (a, b); }
     static Float both (Float a, Float b) noexcept        { return _mm_and_ps (a, b); }
-    static Float onlySecond (Float a, Float b) noexcept  { return _mm_andnot_ps (a, b); }
     static Float select (Float m, Float a, Float b) noexcept { return _mm_or_ps (_mm_and_ps (m, a), _mm_andnot_ps (m, b)); }
     static Int truncate (Float v) noexcept               { return _mm_cvttps_epi32 (v); }
     static Float toFloat (Int v) noexcept                { return _mm_cvtepi32_ps (v); }
@@ -144,16 +144,17 @@ struct Sse2Lanes
     static Float mask (Int m) noexcept                   { return _mm_castsi128_ps (m); }
     static Int either (Int a, Int b) noexcept            { return _mm_or_si128 (a, b); }
     static bool any (Int m) noexcept                     { return _mm_movemask_epi8 (m) != 0; }
+    static bool all (Float m) noexcept                   { return _mm_movemask_ps (m) == 0xf; }
     static void store (int* p, Int v) noexcept           { _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), v); }
+    static Int load (const int* p) noexcept              { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); }
 
     /** Rows become columns: afterwards c[j] holds element j of each former row, row by row. */
     static void transpose (Float* c) noexcept { _MM_TRANSPOSE4_PS (c[0], c[1], c[2], c[3]); }
 
-    /** y[t] = data[first + t] lane by lane, for t = 0..3. */
-    static void loadTaps (const float* data, Int first, Float* y) noexcept
+    /** y[t] = data[first[lane] + t] lane by lane, for t = 0..3. */
+    static void loadTaps (const float* data, const int* first, Float* y) noexcept
     {
-        alignas (16) int at[4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (at), first);
+        const volatile int* const at = first;
         y[0] = _mm_loadu_ps (data + at[0]);
         y[1] = _mm_loadu_ps (data + at[1]);
         y[2] = _mm_loadu_ps (data + at[2]);
@@ -181,12 +182,12 @@ struct Avx2Lanes
     [[gnu::target ("avx2")]] static Float sub (Float a, Float b) noexcept         { return _mm256_sub_ps (a, b); }
     [[gnu::target ("avx2")]] static Float mul (Float a, Float b) noexcept         { return _mm256_mul_ps (a, b); }
     [[gnu::target ("avx2")]] static Float div (Float a, Float b) noexcept         { return _mm256_div_ps (a, b); }
+    [[gnu::target ("avx2")]] static Float min (Float a, Float b) noexcept         { return _mm256_min_ps (a, b); }
     [[gnu::target ("avx2")]] static Float less (Float a, Float b) noexcept        { return _mm256_cmp_ps (a, b, _CMP_LT_OS); }
     [[gnu::target ("avx2")]] static Float greater (Float a, Float b) noexcept     { return _mm256_cmp_ps (a, b, _CMP_GT_OS); }
     [[gnu::target ("avx2")]] static Float notLess (Float a, Float b) noexcept     { return _mm256_cmp_ps (a, b, _CMP_GE_OS); }
     [[gnu::target ("avx2")]] static Float equal (Float a, Float b) noexcept       { return _mm256_cmp_ps (a, b, _CMP_EQ_OQ); }
     [[gnu::target ("avx2")]] static Float both (Float a, Float b) noexcept        { return _mm256_and_ps (a, b); }
-    [[gnu::target ("avx2")]] static Float onlySecond (Float a, Float b) noexcept  { return _mm256_andnot_ps (a, b); }
     [[gnu::target ("avx2")]] static Float select (Float m, Float a, Float b) noexcept { return _mm256_blendv_ps (b, a, m); }
     [[gnu::target ("avx2")]] static Int truncate (Float v) noexcept               { return _mm256_cvttps_epi32 (v); }
     [[gnu::target ("avx2")]] static Float toFloat (Int v) noexcept                { return _mm256_cvtepi32_ps (v); }
@@ -198,7 +199,9 @@ struct Avx2Lanes
     [[gnu::target ("avx2")]] static Float mask (Int m) noexcept                   { return _mm256_castsi256_ps (m); }
     [[gnu::target ("avx2")]] static Int either (Int a, Int b) noexcept            { return _mm256_or_si256 (a, b); }
     [[gnu::target ("avx2")]] static bool any (Int m) noexcept                     { return _mm256_movemask_epi8 (m) != 0; }
+    [[gnu::target ("avx2")]] static bool all (Float m) noexcept                   { return _mm256_movemask_ps (m) == 0xff; }
     [[gnu::target ("avx2")]] static void store (int* p, Int v) noexcept           { _mm256_storeu_si256 (reinterpret_cast<__m256i*> (p), v); }
+    [[gnu::target ("avx2")]] static Int load (const int* p) noexcept              { return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p)); }
 
     /** Rows become columns: afterwards c[j] holds element j of each former row, row by row. */
     [[gnu::target ("avx2")]] static void transpose (Float* c) noexcept
@@ -221,13 +224,11 @@ struct Avx2Lanes
         c[7] = _mm256_permute2f128_ps (u3, u7, 0x31);
     }
 
-    /** y[t] = data[first + t] lane by lane, for t = 0..3. */
-    [[gnu::target ("avx2")]] static void loadTaps (const float* data, Int first, Float* y) noexcept
+    /** y[t] = data[first[lane] + t] lane by lane, for t = 0..3. */
+    [[gnu::target ("avx2")]] static void loadTaps (const float* data, const int* first, Float* y) noexcept
     {
-        alignas (32) int stored[8];
-        _mm256_store_si256 (reinterpret_cast<__m256i*> (stored), first);
-        // Read back from memory (load ports) rather than taken lane by lane out of the register.
-        const volatile int* const at = stored;
+        // Read from memory (load ports) rather than taken lane by lane out of a register.
+        const volatile int* const at = first;
         __m256 r[4];
 
         // Grain g's four samples in the low half of row g, grain g + 4's in the high half;
@@ -245,10 +246,24 @@ struct Avx2Lanes
 };
  #endif
 
+/** The read position of a grain at phase ph, ph + readOffset wrapped once past the end of the
+    recording, and its whole part (the first of the four samples read is the one before it). */
+template <typename Lanes>
+inline void readPlaceWith (typename Lanes::Float ph, typename Lanes::Float readOffset, typename Lanes::Float length,
+                           float* place, int* index) noexcept
+{
+    auto p = Lanes::add (ph, readOffset);
+    p = Lanes::select (Lanes::greater (p, length), Lanes::sub (p, length), p);
+    Lanes::store (place, p);
+    Lanes::store (index, Lanes::truncate (p));
+}
+
 /** Everything one sample's grains read and advance. */
 struct GrainBank
 {
     float* phase;
+    float* place;              // each grain's read position at its phase
+    int* index;                // the whole part of it
     const float* grainLength;  // each grain's length at this sample's size
     const float* step;         // each grain's phase step at this sample's spread: (k - half) x spread + dir
     const float* readOffset;
@@ -276,11 +291,16 @@ inline void grainShapesWith (const float* minLength, const float* maxLength, con
     }
 }
 
-/** The grains of one sample, Lanes::width at a time: every lane runs exactly the
-    single-grain arithmetic of the plain version (the #else branch), operation for
-    operation, and writes its grain's contribution to `contribution`; the sum is taken
-    afterwards, grain by grain in grain order (sumRowsWith). */
-template <typename Lanes>
+/** The grains of one sample, Lanes::width at a time: every lane gives exactly the results
+    of the single-grain arithmetic of the plain version (the #else branch) — the same
+    rounded operations, where a selection is reached by fewer comparisons it picks the same
+    value — and writes its grain's contribution to `contribution`; the sum is taken
+    afterwards, grain by grain in grain order (sumRowsWith). Each grain's read position
+    for the next sample is worked out with its new phase (readPlaceWith), so that the
+    loads of the next row need wait for nothing. inRange: the grains are known to stay in
+    range (grainsInRangeWith), so the checks for reads outside the recording and for
+    phases that are not finite numbers, which could never fire, are left out. */
+template <typename Lanes, bool inRange>
 inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
 {
     using Float = typename Lanes::Float;
@@ -293,6 +313,8 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
     const Float two = Lanes::set (2.0f);
     // Local copies: the stores below must not make the loop read the bank again.
     float* const phase = bank.phase;
+    float* const places = bank.place;
+    int* const indices = bank.index;
     const float* const grainLengths = bank.grainLength;
     const float* const steps = bank.step;
     const float* const readOffsets = bank.readOffset;
@@ -302,7 +324,6 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
 
     const Float length = Lanes::set ((float) bank.length);
     const Float fade = Lanes::set ((float) bank.fadeLength);
-    const Float fadeEnd = Lanes::set ((float) (bank.length - bank.fadeLength));
     const Float fadeScale = Lanes::set (bank.fadeScale);
     const Float writePos = Lanes::set ((float) bank.writeIndex);
     const Int lengthInt = Lanes::set (bank.length);
@@ -316,33 +337,37 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
         const Float ph = Lanes::load (phase + k);
         const Float grainLength = Lanes::load (grainLengths + k);
 
-        Float p = Lanes::add (ph, Lanes::load (readOffsets + k));
-        p = Lanes::select (Lanes::greater (p, length), Lanes::sub (p, length), p);
+        // The read position and its whole part were worked out when the phase was.
+        const Float p = Lanes::load (places + k);
+        const Int j = Lanes::load (indices + k);
 
         Float d = Lanes::sub (writePos, p);
         d = Lanes::select (Lanes::less (d, zero), Lanes::add (d, length), d);
 
-        Float w = Lanes::select (Lanes::greater (d, fadeEnd), Lanes::mul (Lanes::sub (length, d), fadeScale), one);
-        w = Lanes::select (Lanes::less (d, fade), Lanes::mul (d, fadeScale), w);
+        // The fade: d x fadeScale where d < fade, (length - d) x fadeScale where d > length - fade,
+        // 1 between. Past the middle of the ring length - d is exact (d >= length / 2), so the
+        // nearer end is min (d, length - d) and it lies within the fade exactly where one of
+        // the two conditions holds.
+        const Float nearer = Lanes::min (d, Lanes::sub (length, d));
+        const Float w = Lanes::select (Lanes::less (nearer, fade), Lanes::mul (nearer, fadeScale), one);
 
-        const Int j = Lanes::truncate (p);
         const Float u = Lanes::sub (p, Lanes::toFloat (j));
 
         Float y[4];
 
-        if (Lanes::any (Lanes::either (Lanes::less (j, zeroInt), Lanes::greater (j, lengthInt))))
+        if (! inRange && Lanes::any (Lanes::either (Lanes::less (j, zeroInt), Lanes::greater (j, lengthInt))))
         {
             // A read position outside the recording (only from a size outside 0..1 given to
             // the engine directly): each tap is wrapped once and read on its own, as a
             // single grain reads it.
-            alignas (32) int at[width];
+            const int* const at = indices + k;
             alignas (32) float taps[4][width];
-            Lanes::store (at, j);
 
             for (int lane = 0; lane < width; ++lane)
                 for (int t = 0; t < 4; ++t)
                 {
-                    int index = at[lane] + t - 1;
+                    // In 64 bits: a position too far out for an int arrives as INT_MIN.
+                    long long index = (long long) at[lane] + t - 1;
 
                     if (index < 0)
                         index = index + bankLength;
@@ -359,7 +384,7 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
         {
             // Each grain's four neighbouring samples lie side by side (the guard samples
             // continue the ring), so one load per grain and a transpose give the four taps.
-            Lanes::loadTaps (data, j, y);
+            Lanes::loadTaps (data, indices + k, y);
         }
 
         // Until the whole second has been recorded since the last clear, positions not
@@ -390,19 +415,55 @@ inline void grainRowWith (const GrainBank& bank, float* contribution) noexcept
 
         Float next = Lanes::add (Lanes::load (steps + k), ph);
         const Float wrapDown = Lanes::notLess (next, grainLength);
-        const Float wrapUp = Lanes::onlySecond (wrapDown, Lanes::less (next, zero));
+        const Float wrapUp = Lanes::less (next, zero);
         next = Lanes::select (wrapDown, Lanes::sub (next, grainLength),
                               Lanes::select (wrapUp, Lanes::add (next, grainLength), next));
 
         // A detune or size that is not a number must never reach the read index.
-        next = Lanes::both (Lanes::equal (Lanes::sub (next, next), zero), next);
+        if (! inRange)
+            next = Lanes::both (Lanes::equal (Lanes::sub (next, next), zero), next);
 
         // Grains beyond the count keep their phase.
         if (grains - k < width)
             next = Lanes::select (Lanes::mask (Lanes::less (Lanes::laneNumbers(), Lanes::set (grains - k))), next, ph);
 
         Lanes::store (phase + k, next);
+        readPlaceWith<Lanes> (next, Lanes::load (readOffsets + k), length, places + k, indices + k);
     }
+}
+
+/** True when each of the first `grains` grains has a length g in (0, length], a phase step
+    no longer than g and a phase in [0, g], and the grains that share their groups (whose
+    phases stay as they are) a phase in [0, length]; all of them with a read offset in
+    [0, length]. Rows with the same lengths and steps then keep it true: a step from [0, g]
+    lands in [-g, 2 g], and the one wrap brings it back into [0, g] (exactly, from above).
+    So every read position ph + readOffset, wrapped once, lies in [0, length] (the wrap is
+    exact too): no read falls outside the recording and no phase becomes infinite or not a
+    number, and the rows can leave out both checks (grainRowWith<Lanes, true>). */
+template <typename Lanes>
+inline bool grainsInRangeWith (const float* phase, const float* grainLength, const float* step,
+                               const float* readOffset, float length, int grains) noexcept
+{
+    const auto zero = Lanes::set (0.0f);
+    const auto ringLength = Lanes::set (length);
+    auto ok = Lanes::equal (zero, zero);
+
+    for (int k = 0; k < grains; k += Lanes::width)
+    {
+        const auto g = Lanes::load (grainLength + k);
+        const auto st = Lanes::load (step + k);
+        const auto ph = Lanes::load (phase + k);
+        const auto o = Lanes::load (readOffset + k);
+        const auto playing = Lanes::mask (Lanes::less (Lanes::laneNumbers(), Lanes::set (grains - k)));
+        const auto lengthOk = Lanes::both (Lanes::greater (g, zero), Lanes::notLess (ringLength, g));
+        const auto stepOk = Lanes::both (Lanes::notLess (g, st), Lanes::notLess (g, Lanes::sub (zero, st)));
+        const auto phaseOk = Lanes::both (Lanes::notLess (ph, zero), Lanes::notLess (Lanes::select (playing, g, ringLength), ph));
+        const auto offsetOk = Lanes::both (Lanes::notLess (o, zero), Lanes::notLess (ringLength, o));
+        const auto grainOk = Lanes::select (playing, Lanes::both (lengthOk, stepOk), Lanes::equal (zero, zero));
+        ok = Lanes::both (ok, Lanes::both (grainOk, Lanes::both (phaseOk, offsetOk)));
+    }
+
+    return Lanes::all (ok);
 }
 
 /** out[s] = ((0 + rows[s][0]) + rows[s][1]) + ... + rows[s][grains - 1] for the
@@ -430,10 +491,21 @@ inline void sumRowsWith (const float (*rows)[GranularDelayEngine::maxGrains], in
     Lanes::store (out, sum);
 }
 
-[[gnu::flatten]] void grainRowSse2 (const GrainBank& bank, float* row) noexcept     { grainRowWith<Sse2Lanes> (bank, row); }
+[[gnu::flatten]] void grainRowSse2 (const GrainBank& bank, float* row) noexcept     { grainRowWith<Sse2Lanes, false> (bank, row); }
+[[gnu::flatten]] void grainRowInRangeSse2 (const GrainBank& bank, float* row) noexcept { grainRowWith<Sse2Lanes, true> (bank, row); }
+bool grainsInRangeSse2 (const float* phase, const float* grainLength, const float* step, const float* readOffset,
+                        float length, int grains) noexcept
+{
+    return grainsInRangeWith<Sse2Lanes> (phase, grainLength, step, readOffset, length, grains);
+}
 [[gnu::flatten]] void sumRowsSse2 (const float (*rows)[GranularDelayEngine::maxGrains], int grains, float* out) noexcept
 {
     sumRowsWith<Sse2Lanes> (rows, grains, out);
+}
+void readPlacesSse2 (const float* phase, const float* readOffset, float length, float* place, int* index) noexcept
+{
+    for (int k = 0; k < GranularDelayEngine::maxGrains; k += Sse2Lanes::width)
+        readPlaceWith<Sse2Lanes> (Sse2Lanes::load (phase + k), Sse2Lanes::load (readOffset + k), Sse2Lanes::set (length), place + k, index + k);
 }
 void grainShapesSse2 (const float* minLength, const float* maxLength, const float* spreadPlace,
                       float size, float spread, float dir, float* grainLength, float* step) noexcept
@@ -444,11 +516,26 @@ void grainShapesSse2 (const float* minLength, const float* maxLength, const floa
  #if ZIRNA_GRANULAR_AVX2
 [[gnu::target ("avx2"), gnu::flatten]] void grainRowAvx2 (const GrainBank& bank, float* row) noexcept
 {
-    grainRowWith<Avx2Lanes> (bank, row);
+    grainRowWith<Avx2Lanes, false> (bank, row);
+}
+[[gnu::target ("avx2"), gnu::flatten]] void grainRowInRangeAvx2 (const GrainBank& bank, float* row) noexcept
+{
+    grainRowWith<Avx2Lanes, true> (bank, row);
+}
+[[gnu::target ("avx2"), gnu::flatten]] bool grainsInRangeAvx2 (const float* phase, const float* grainLength, const float* step,
+                                                              const float* readOffset, float length, int grains) noexcept
+{
+    return grainsInRangeWith<Avx2Lanes> (phase, grainLength, step, readOffset, length, grains);
 }
 [[gnu::target ("avx2"), gnu::flatten]] void sumRowsAvx2 (const float (*rows)[GranularDelayEngine::maxGrains], int grains, float* out) noexcept
 {
     sumRowsWith<Avx2Lanes> (rows, grains, out);
+}
+[[gnu::target ("avx2"), gnu::flatten]] void readPlacesAvx2 (const float* phase, const float* readOffset, float length,
+                                                             float* place, int* index) noexcept
+{
+    for (int k = 0; k < GranularDelayEngine::maxGrains; k += Avx2Lanes::width)
+        readPlaceWith<Avx2Lanes> (Avx2Lanes::load (phase + k), Avx2Lanes::load (readOffset + k), Avx2Lanes::set (length), place + k, index + k);
 }
 [[gnu::target ("avx2"), gnu::flatten]] void grainShapesAvx2 (const float* minLength, const float* maxLength, const float* spreadPlace,
                                                             float size, float spread, float dir, float* grainLength, float* step) noexcept
@@ -474,9 +561,24 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
     constexpr int batch = Sse2Lanes::width;
    #endif
 
+    // Where each grain reads next: worked out here from the phases, then by each row for the next.
+    alignas (32) float readPlace[maxGrains];
+    alignas (32) int readIndex[maxGrains];
+
+   #if ZIRNA_GRANULAR_AVX2
+    if (wide)
+        readPlacesAvx2 (phase, readOffset, (float) length, readPlace, readIndex);
+    else
+   #endif
+        readPlacesSse2 (phase, readOffset, (float) length, readPlace, readIndex);
+
     // The grains' contributions of a batch of samples, one row per sample.
     alignas (32) float rows[8][maxGrains];
     alignas (32) float sums[8];
+
+    // Whether the grains are known to stay in range (grainsInRangeWith): checked again
+    // whenever the lengths or steps change.
+    bool inRangeKnown = false, inRange = false;
 
     for (int first = 0; first < numSamples; first += batch)
     {
@@ -519,17 +621,30 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
                 shapeDir = dir;
                 shapePlace = spreadPlace[0];
                 shapesValid = true;
+                inRangeKnown = false;
             }
 
-            const GrainBank bank { phase, shapeLength, shapeStep, readOffset, buffer.get(),
+            if (! inRangeKnown)
+            {
+               #if ZIRNA_GRANULAR_AVX2
+                if (wide)
+                    inRange = grainsInRangeAvx2 (phase, shapeLength, shapeStep, readOffset, (float) length, grains);
+                else
+               #endif
+                    inRange = grainsInRangeSse2 (phase, shapeLength, shapeStep, readOffset, (float) length, grains);
+
+                inRangeKnown = true;
+            }
+
+            const GrainBank bank { phase, readPlace, readIndex, shapeLength, shapeStep, readOffset, buffer.get(),
                                    grains, length, recorded, writeIndex, fadeLength, fadeScale };
 
            #if ZIRNA_GRANULAR_AVX2
             if (wide)
-                grainRowAvx2 (bank, rows[s]);
+                (inRange ? grainRowInRangeAvx2 : grainRowAvx2) (bank, rows[s]);
             else
            #endif
-                grainRowSse2 (bank, rows[s]);
+                (inRange ? grainRowInRangeSse2 : grainRowSse2) (bank, rows[s]);
         }
 
         if (grains <= 0)

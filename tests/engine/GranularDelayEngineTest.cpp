@@ -216,3 +216,30 @@ TEST (GranularDelayEngine, DetuneThatIsNotANumberKeepsTheReadInsideTheBuffer)
         peak = std::max (peak, std::abs (v));
     EXPECT_TRUE (std::isfinite (peak));
 }
+
+TEST (GranularDelayEngine, SizesOutsideTheRangeKeepTheReadInsideTheBuffer)
+{
+    // Lengths below zero (the phases then climb far past the recording), longer than the
+    // recording or vast, each followed by the others and by an ordinary size that the
+    // phases left far out of range must not fool.
+    GranularDelayEngine engine;
+    engine.prepare (22050.0f);
+    GrainControls c;
+    c.count = 64;
+    c.detune = 1.0f;
+
+    for (const float size : { -1.0f, 0.5f, 2.5f, 1.0e30f, -1.0f, 0.5f })
+    {
+        for (const bool reverse : { true, false })
+        {
+            c.size = size;
+            c.reverse = reverse;
+            float peak = 0.0f;
+
+            for (float v : runGrains (engine, noise (11025, 4), c))
+                peak = std::max (peak, std::abs (v));
+
+            EXPECT_TRUE (std::isfinite (peak)) << "size " << size << ", reverse " << reverse;
+        }
+    }
+}
