@@ -557,7 +557,7 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
     const bool wide = processorHasAvx2;
     const int batch = wide ? Avx2Lanes::width : Sse2Lanes::width;
    #else
-    constexpr bool wide = false;
+    [[maybe_unused]] constexpr bool wide = false;
     constexpr int batch = Sse2Lanes::width;
    #endif
 
