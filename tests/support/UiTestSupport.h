@@ -48,9 +48,15 @@ juce::Image snapshot (juce::Component& component);
 juce::Colour centreColour (const juce::Image& image);
 /** True when every pixel of image is fully transparent (a null image counts). */
 bool isBlank (const juce::Image& image);
+/** True when some pixel of image inside area is opaque white (text drawn in white). */
+bool hasWhiteIn (const juce::Image& image, juce::Rectangle<int> area);
+/** True when a and b have the same size and the same pixels. */
+bool sameImage (const juce::Image& a, const juce::Image& b);
 
-/** A mouse event of the mouse source 0 at position over component. */
-juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position);
+/** A mouse event of the mouse source 0 at position over component, with the given
+    modifier keys (buttons held) and click count. */
+juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position,
+                                 juce::ModifierKeys mods = {}, int clicks = 0);
 
 /**
     A top-level window holding content (not owned) for display tests; removed

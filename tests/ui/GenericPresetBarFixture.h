@@ -8,6 +8,7 @@
 #include "framework/PresetTestProcessor.h"
 #include "ui/PresetMenuComponent.h"
 #include "ScriptedDialogs.h"
+#include "support/UiTestSupport.h"
 
 #include <limits>
 #include <memory>
@@ -65,12 +66,7 @@ struct GenericPresetBar : ::testing::Test
 
     static juce::MouseEvent pressOn (juce::Component& component, juce::ModifierKeys mods)
     {
-        const auto now = juce::Time::getCurrentTime();
-        const juce::Point<float> position { 5.0f, 5.0f };
-        return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false };
+        return UiTest::makeMouseEvent (component, { 5.0f, 5.0f }, mods, 1);
     }
 
     /** Runs the message loop until a chain of a few answered dialogs has run. */

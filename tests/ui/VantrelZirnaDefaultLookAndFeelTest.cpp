@@ -21,19 +21,6 @@ struct SmallEditor : juce::Component
     juce::Label label;
 };
 
-bool sameImage (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
-
 juce::Typeface::Ptr defaultTypeface()
 {
     return juce::Font (15.0f).getTypefacePtr();
@@ -102,7 +89,7 @@ TEST (VantrelZirnaDefaultLookAndFeel, TwoLooksAliveAndOneDestroyedLeaveTheOtherE
     EXPECT_EQ (second->typeface, first->typeface);   // one typeface for every look
     second->installAsDesktopDefault();
     auto editorB = std::make_unique<SmallEditor>();
-    EXPECT_TRUE (sameImage (before, UiTest::snapshot (*editorB)));
+    EXPECT_TRUE (UiTest::sameImage (before, UiTest::snapshot (*editorB)));
 
     editorB.reset();
     second.reset();
@@ -110,7 +97,7 @@ TEST (VantrelZirnaDefaultLookAndFeel, TwoLooksAliveAndOneDestroyedLeaveTheOtherE
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), first.get());
     EXPECT_EQ (defaultTypeface(), first->typeface);
     EXPECT_EQ (editorA->label.findColour (juce::Label::textColourId), labelColour);
-    EXPECT_TRUE (sameImage (before, UiTest::snapshot (*editorA)));
+    EXPECT_TRUE (UiTest::sameImage (before, UiTest::snapshot (*editorA)));
 
     // The last one gone: JUCE's own look and font again.
     const auto embedded = first->typeface;

@@ -31,12 +31,7 @@ struct EditorBase : ::testing::Test
 
 juce::MouseEvent eventOn (juce::Component& c, juce::ModifierKeys mods, int clicks)
 {
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> position { 2.0f, 2.0f };
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, clicks, false };
+    return UiTest::makeMouseEvent (c, { 2.0f, 2.0f }, mods, clicks);
 }
 } // namespace
 

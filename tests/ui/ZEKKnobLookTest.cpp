@@ -37,19 +37,6 @@ int hoverFrameIndexOf (juce::Colour c)
     return c.getAlpha() == 255 && c.getGreen() == 40 && c.getBlue() == 100 ? c.getRed() : -1;
 }
 
-bool sameImage (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
-
 // A knob of 8 x 8 pixels in a panel, drawn by look.
 struct KnobOfLook
 {
@@ -137,7 +124,7 @@ TEST (ZEKKnobLook, WithoutItsStripDrawsKnobsAsJucesOwnLook)
 
     const auto drawn = UiTest::snapshot (withMissing.knob);
     EXPECT_FALSE (UiTest::isBlank (drawn));
-    EXPECT_TRUE (sameImage (drawn, UiTest::snapshot (withPlain.knob)));
+    EXPECT_TRUE (UiTest::sameImage (drawn, UiTest::snapshot (withPlain.knob)));
 }
 
 TEST (ZEKKnobLook, BubbleIsAPlainBodyWithTheProductsSettings)

@@ -49,20 +49,6 @@ M learnTemplate (int type, const juce::String& data1)
     return m;
 }
 
-// True when some pixel of image inside area is opaque white (text drawn in white).
-bool hasWhiteIn (const juce::Image& image, juce::Rectangle<int> area)
-{
-    area = area.getIntersection (image.getBounds());
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (const auto p = image.getPixelAt (x, y);
-                p.getAlpha() > 240 && p.getRed() > 230 && p.getGreen() > 230 && p.getBlue() > 230)
-                return true;
-
-    return false;
-}
-
 // The editor's main container (600 x 864) with the hidden overlay and, added
 // after it, another child that the overlay must come in front of.
 struct LearnOverlay : ::testing::Test
@@ -235,9 +221,9 @@ TEST (ZEKMidiLearnComponent, LayoutAndPaint)
     const auto corner = image.getPixelAt (2, 2);
     EXPECT_EQ (corner.getAlpha(), 204);
     EXPECT_EQ (corner.getRed(), 0);
-    EXPECT_TRUE (hasWhiteIn (image, { 0, 60, 420, 217 }));
-    EXPECT_FALSE (hasWhiteIn (image, { 0, 0, 420, 60 }));
-    EXPECT_FALSE (hasWhiteIn (image, { 0, 277, 420, 162 }));
+    EXPECT_TRUE (UiTest::hasWhiteIn (image, { 0, 60, 420, 217 }));
+    EXPECT_FALSE (UiTest::hasWhiteIn (image, { 0, 0, 420, 60 }));
+    EXPECT_FALSE (UiTest::hasWhiteIn (image, { 0, 277, 420, 162 }));
 }
 
 TEST (MidiLearnOverlayThreaded, TicksWhileTheAudioThreadCompletesLearns)

@@ -10,20 +10,6 @@
 
 namespace
 {
-// True when some pixel of image inside area is opaque white (text drawn in white).
-bool hasWhiteIn (const juce::Image& image, juce::Rectangle<int> area)
-{
-    area = area.getIntersection (image.getBounds());
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (const auto p = image.getPixelAt (x, y);
-                p.getAlpha() > 240 && p.getRed() > 230 && p.getGreen() > 230 && p.getBlue() > 230)
-                return true;
-
-    return false;
-}
-
 // Rows owned by the test, as a row builder would own them.
 struct Rows
 {
@@ -51,9 +37,9 @@ TEST (ZEKMidiMappingGrid, EmptyGridIs200HighAndSaysSo)
 
     // The text sits in its band (y 100 to 150) only.
     const auto image = UiTest::snapshot (grid);
-    EXPECT_TRUE (hasWhiteIn (image, { 0, 100, 1000, 50 }));
-    EXPECT_FALSE (hasWhiteIn (image, { 0, 0, 1000, 100 }));
-    EXPECT_FALSE (hasWhiteIn (image, { 0, 150, 1000, 50 }));
+    EXPECT_TRUE (UiTest::hasWhiteIn (image, { 0, 100, 1000, 50 }));
+    EXPECT_FALSE (UiTest::hasWhiteIn (image, { 0, 0, 1000, 100 }));
+    EXPECT_FALSE (UiTest::hasWhiteIn (image, { 0, 150, 1000, 50 }));
 }
 
 TEST (ZEKMidiMappingGrid, RowsStackEveryRowHeightPlusThree)
@@ -165,8 +151,8 @@ TEST (ZEKMidiMappingsComponent, ClickOutsideTheViewportHidesAndPaint)
     // Darkened, the title in white at the top, the viewport's faint grey ground.
     const auto image = UiTest::snapshot (panel);
     EXPECT_EQ (image.getPixelAt (2, 2).getAlpha(), 204);
-    EXPECT_TRUE (hasWhiteIn (image, { 0, 20, 600, 50 }));
-    EXPECT_FALSE (hasWhiteIn (image, { 0, 0, 600, 20 }));
+    EXPECT_TRUE (UiTest::hasWhiteIn (image, { 0, 20, 600, 50 }));
+    EXPECT_FALSE (UiTest::hasWhiteIn (image, { 0, 0, 600, 20 }));
     EXPECT_GT (image.getPixelAt (60, 790).getRed(), 0);   // grey over black, below the grid
     EXPECT_EQ (image.getPixelAt (20, 790).getRed(), 0);
 
