@@ -231,13 +231,17 @@ TEST (ChannelPairReference, FlangerAndWowFlutterPairsMatchOneChannelAtATime)
     {
         stereo[(size_t) i] = 0.4f * (float) i / (float) total;
         amount[(size_t) i] = 0.3f + 0.7f * (float) i / (float) total;
-        feedback[(size_t) i] = i % 3000 < 1500 ? 0.6f : -0.9f;
+        feedback[(size_t) i] = i % 3000 < 1000 ? 0.6f : (i % 3000 < 2000 ? 0.0f : -0.9f);
     }
 
     for (int engineKind = 0; engineKind < 2; ++engineKind)
     {
         const bool flanger = engineKind == 0;
         std::fill (base.begin(), base.end(), flanger ? 0.0001f : 0.003f);
+
+        // Stretches whose delay times lie beyond the longest delay and below zero.
+        std::fill (base.begin() + 20000, base.begin() + 21000, 0.2f);
+        std::fill (base.begin() + 21000, base.begin() + 22000, -0.1f);
 
         auto engineFlanger = std::make_unique<FlangerEngine>();
         auto engineWow = std::make_unique<WowFlutterEngine>();
