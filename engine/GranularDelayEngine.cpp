@@ -111,43 +111,9 @@ void GranularDelayEngine::process (const float* input, int grainCount, const flo
 #if ZIRNA_GRANULAR_SSE2
 namespace
 {
-// Four grains per register, the instruction set every x86-64 processor has.
-struct Sse2Lanes
+// Four grains per register: the shared four lanes and the grains' own shuffles.
+struct GrainSse2Lanes : Sse2Lanes
 {
-    static constexpr int width = 4;
-    using Float = __m128;
-    using Int = __m128i;
-
-    static Float set (float v) noexcept                  { return _mm_set1_ps (v); }
-    static Int set (int v) noexcept                      { return _mm_set1_epi32 (v); }
-    static Int laneNumbers() noexcept                    { return _mm_set_epi32 (3, 2, 1, 0); }
-    static Float load (const float* p) noexcept          { return _mm_loadu_ps (p); }
-    static void store (float* p, Float v) noexcept       { _mm_storeu_ps (p, v); }
-    static Float add (Float a, Float b) noexcept         { return _mm_add_ps (a, b); }
-    static Float sub (Float a, Float b) noexcept         { return _mm_sub_ps (a, b); }
-    static Float mul (Float a, Float b) noexcept         { return _mm_mul_ps (a, b); }
-    static Float div (Float a, Float b) noexcept         { return _mm_div_ps (a, b); }
-    static Float min (Float a, Float b) noexcept         { return _mm_min_ps (a, b); }
-    static Float less (Float a, Float b) noexcept        { return _mm_cmplt_ps (a, b); }
-    static Float greater (Float a, Float b) noexcept     { return _mm_cmpgt_ps (a, b); }
-    static Float notLess (Float a, Float b) noexcept     { return _mm_cmpge_ps (a, b); }
-    static Float equal (Float a, Float b) noexcept       { return _mm_cmpeq_ps (a, b); }
-    static Float both (Float a, Float b) noexcept        { return _mm_and_ps (a, b); }
-    static Float select (Float m, Float a, Float b) noexcept { return _mm_or_ps (_mm_and_ps (m, a), _mm_andnot_ps (m, b)); }
-    static Int truncate (Float v) noexcept               { return _mm_cvttps_epi32 (v); }
-    static Float toFloat (Int v) noexcept                { return _mm_cvtepi32_ps (v); }
-    static Int add (Int a, Int b) noexcept               { return _mm_add_epi32 (a, b); }
-    static Int sub (Int a, Int b) noexcept               { return _mm_sub_epi32 (a, b); }
-    static Int less (Int a, Int b) noexcept              { return _mm_cmplt_epi32 (a, b); }
-    static Int greater (Int a, Int b) noexcept           { return _mm_cmpgt_epi32 (a, b); }
-    static Int select (Int m, Int a, Int b) noexcept     { return _mm_or_si128 (_mm_and_si128 (m, a), _mm_andnot_si128 (m, b)); }
-    static Float mask (Int m) noexcept                   { return _mm_castsi128_ps (m); }
-    static Int either (Int a, Int b) noexcept            { return _mm_or_si128 (a, b); }
-    static bool any (Int m) noexcept                     { return _mm_movemask_epi8 (m) != 0; }
-    static bool all (Float m) noexcept                   { return _mm_movemask_ps (m) == 0xf; }
-    static void store (int* p, Int v) noexcept           { _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), v); }
-    static Int load (const int* p) noexcept              { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); }
-
     /** Rows become columns: afterwards c[j] holds element j of each former row, row by row. */
     static void transpose (Float* c) noexcept { _MM_TRANSPOSE4_PS (c[0], c[1], c[2], c[3]); }
 
@@ -167,42 +133,8 @@ struct Sse2Lanes
   #pragma GCC diagnostic push
   #pragma GCC diagnostic ignored "-Wpsabi"
 // Eight grains per register, on processors that have AVX2.
-struct Avx2Lanes
+struct GrainAvx2Lanes : Avx2Lanes
 {
-    static constexpr int width = 8;
-    using Float = __m256;
-    using Int = __m256i;
-
-    [[gnu::target ("avx2")]] static Float set (float v) noexcept                  { return _mm256_set1_ps (v); }
-    [[gnu::target ("avx2")]] static Int set (int v) noexcept                      { return _mm256_set1_epi32 (v); }
-    [[gnu::target ("avx2")]] static Int laneNumbers() noexcept                    { return _mm256_set_epi32 (7, 6, 5, 4, 3, 2, 1, 0); }
-    [[gnu::target ("avx2")]] static Float load (const float* p) noexcept          { return _mm256_loadu_ps (p); }
-    [[gnu::target ("avx2")]] static void store (float* p, Float v) noexcept       { _mm256_storeu_ps (p, v); }
-    [[gnu::target ("avx2")]] static Float add (Float a, Float b) noexcept         { return _mm256_add_ps (a, b); }
-    [[gnu::target ("avx2")]] static Float sub (Float a, Float b) noexcept         { return _mm256_sub_ps (a, b); }
-    [[gnu::target ("avx2")]] static Float mul (Float a, Float b) noexcept         { return _mm256_mul_ps (a, b); }
-    [[gnu::target ("avx2")]] static Float div (Float a, Float b) noexcept         { return _mm256_div_ps (a, b); }
-    [[gnu::target ("avx2")]] static Float min (Float a, Float b) noexcept         { return _mm256_min_ps (a, b); }
-    [[gnu::target ("avx2")]] static Float less (Float a, Float b) noexcept        { return _mm256_cmp_ps (a, b, _CMP_LT_OS); }
-    [[gnu::target ("avx2")]] static Float greater (Float a, Float b) noexcept     { return _mm256_cmp_ps (a, b, _CMP_GT_OS); }
-    [[gnu::target ("avx2")]] static Float notLess (Float a, Float b) noexcept     { return _mm256_cmp_ps (a, b, _CMP_GE_OS); }
-    [[gnu::target ("avx2")]] static Float equal (Float a, Float b) noexcept       { return _mm256_cmp_ps (a, b, _CMP_EQ_OQ); }
-    [[gnu::target ("avx2")]] static Float both (Float a, Float b) noexcept        { return _mm256_and_ps (a, b); }
-    [[gnu::target ("avx2")]] static Float select (Float m, Float a, Float b) noexcept { return _mm256_blendv_ps (b, a, m); }
-    [[gnu::target ("avx2")]] static Int truncate (Float v) noexcept               { return _mm256_cvttps_epi32 (v); }
-    [[gnu::target ("avx2")]] static Float toFloat (Int v) noexcept                { return _mm256_cvtepi32_ps (v); }
-    [[gnu::target ("avx2")]] static Int add (Int a, Int b) noexcept               { return _mm256_add_epi32 (a, b); }
-    [[gnu::target ("avx2")]] static Int sub (Int a, Int b) noexcept               { return _mm256_sub_epi32 (a, b); }
-    [[gnu::target ("avx2")]] static Int less (Int a, Int b) noexcept              { return _mm256_cmpgt_epi32 (b, a); }
-    [[gnu::target ("avx2")]] static Int greater (Int a, Int b) noexcept           { return _mm256_cmpgt_epi32 (a, b); }
-    [[gnu::target ("avx2")]] static Int select (Int m, Int a, Int b) noexcept     { return _mm256_blendv_epi8 (b, a, m); }
-    [[gnu::target ("avx2")]] static Float mask (Int m) noexcept                   { return _mm256_castsi256_ps (m); }
-    [[gnu::target ("avx2")]] static Int either (Int a, Int b) noexcept            { return _mm256_or_si256 (a, b); }
-    [[gnu::target ("avx2")]] static bool any (Int m) noexcept                     { return _mm256_movemask_epi8 (m) != 0; }
-    [[gnu::target ("avx2")]] static bool all (Float m) noexcept                   { return _mm256_movemask_ps (m) == 0xff; }
-    [[gnu::target ("avx2")]] static void store (int* p, Int v) noexcept           { _mm256_storeu_si256 (reinterpret_cast<__m256i*> (p), v); }
-    [[gnu::target ("avx2")]] static Int load (const int* p) noexcept              { return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p)); }
-
     /** Rows become columns: afterwards c[j] holds element j of each former row, row by row. */
     [[gnu::target ("avx2")]] static void transpose (Float* c) noexcept
     {
@@ -491,56 +423,56 @@ inline void sumRowsWith (const float (*rows)[GranularDelayEngine::maxGrains], in
     Lanes::store (out, sum);
 }
 
-[[gnu::flatten]] void grainRowSse2 (const GrainBank& bank, float* row) noexcept     { grainRowWith<Sse2Lanes, false> (bank, row); }
-[[gnu::flatten]] void grainRowInRangeSse2 (const GrainBank& bank, float* row) noexcept { grainRowWith<Sse2Lanes, true> (bank, row); }
+[[gnu::flatten]] void grainRowSse2 (const GrainBank& bank, float* row) noexcept     { grainRowWith<GrainSse2Lanes, false> (bank, row); }
+[[gnu::flatten]] void grainRowInRangeSse2 (const GrainBank& bank, float* row) noexcept { grainRowWith<GrainSse2Lanes, true> (bank, row); }
 bool grainsInRangeSse2 (const float* phase, const float* grainLength, const float* step, const float* readOffset,
                         float length, int grains) noexcept
 {
-    return grainsInRangeWith<Sse2Lanes> (phase, grainLength, step, readOffset, length, grains);
+    return grainsInRangeWith<GrainSse2Lanes> (phase, grainLength, step, readOffset, length, grains);
 }
 [[gnu::flatten]] void sumRowsSse2 (const float (*rows)[GranularDelayEngine::maxGrains], int grains, float* out) noexcept
 {
-    sumRowsWith<Sse2Lanes> (rows, grains, out);
+    sumRowsWith<GrainSse2Lanes> (rows, grains, out);
 }
 void readPlacesSse2 (const float* phase, const float* readOffset, float length, float* place, int* index) noexcept
 {
-    for (int k = 0; k < GranularDelayEngine::maxGrains; k += Sse2Lanes::width)
-        readPlaceWith<Sse2Lanes> (Sse2Lanes::load (phase + k), Sse2Lanes::load (readOffset + k), Sse2Lanes::set (length), place + k, index + k);
+    for (int k = 0; k < GranularDelayEngine::maxGrains; k += GrainSse2Lanes::width)
+        readPlaceWith<GrainSse2Lanes> (GrainSse2Lanes::load (phase + k), GrainSse2Lanes::load (readOffset + k), GrainSse2Lanes::set (length), place + k, index + k);
 }
 void grainShapesSse2 (const float* minLength, const float* maxLength, const float* spreadPlace,
                       float size, float spread, float dir, float* grainLength, float* step) noexcept
 {
-    grainShapesWith<Sse2Lanes> (minLength, maxLength, spreadPlace, size, spread, dir, grainLength, step);
+    grainShapesWith<GrainSse2Lanes> (minLength, maxLength, spreadPlace, size, spread, dir, grainLength, step);
 }
 
  #if ZIRNA_GRANULAR_AVX2
 [[gnu::target ("avx2"), gnu::flatten]] void grainRowAvx2 (const GrainBank& bank, float* row) noexcept
 {
-    grainRowWith<Avx2Lanes, false> (bank, row);
+    grainRowWith<GrainAvx2Lanes, false> (bank, row);
 }
 [[gnu::target ("avx2"), gnu::flatten]] void grainRowInRangeAvx2 (const GrainBank& bank, float* row) noexcept
 {
-    grainRowWith<Avx2Lanes, true> (bank, row);
+    grainRowWith<GrainAvx2Lanes, true> (bank, row);
 }
 [[gnu::target ("avx2"), gnu::flatten]] bool grainsInRangeAvx2 (const float* phase, const float* grainLength, const float* step,
                                                               const float* readOffset, float length, int grains) noexcept
 {
-    return grainsInRangeWith<Avx2Lanes> (phase, grainLength, step, readOffset, length, grains);
+    return grainsInRangeWith<GrainAvx2Lanes> (phase, grainLength, step, readOffset, length, grains);
 }
 [[gnu::target ("avx2"), gnu::flatten]] void sumRowsAvx2 (const float (*rows)[GranularDelayEngine::maxGrains], int grains, float* out) noexcept
 {
-    sumRowsWith<Avx2Lanes> (rows, grains, out);
+    sumRowsWith<GrainAvx2Lanes> (rows, grains, out);
 }
 [[gnu::target ("avx2"), gnu::flatten]] void readPlacesAvx2 (const float* phase, const float* readOffset, float length,
                                                              float* place, int* index) noexcept
 {
-    for (int k = 0; k < GranularDelayEngine::maxGrains; k += Avx2Lanes::width)
-        readPlaceWith<Avx2Lanes> (Avx2Lanes::load (phase + k), Avx2Lanes::load (readOffset + k), Avx2Lanes::set (length), place + k, index + k);
+    for (int k = 0; k < GranularDelayEngine::maxGrains; k += GrainAvx2Lanes::width)
+        readPlaceWith<GrainAvx2Lanes> (GrainAvx2Lanes::load (phase + k), GrainAvx2Lanes::load (readOffset + k), GrainAvx2Lanes::set (length), place + k, index + k);
 }
 [[gnu::target ("avx2"), gnu::flatten]] void grainShapesAvx2 (const float* minLength, const float* maxLength, const float* spreadPlace,
                                                             float size, float spread, float dir, float* grainLength, float* step) noexcept
 {
-    grainShapesWith<Avx2Lanes> (minLength, maxLength, spreadPlace, size, spread, dir, grainLength, step);
+    grainShapesWith<GrainAvx2Lanes> (minLength, maxLength, spreadPlace, size, spread, dir, grainLength, step);
 }
   #pragma GCC diagnostic pop
 
@@ -555,10 +487,10 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
 {
    #if ZIRNA_GRANULAR_AVX2
     const bool wide = processorHasAvx2;
-    const int batch = wide ? Avx2Lanes::width : Sse2Lanes::width;
+    const int batch = wide ? GrainAvx2Lanes::width : GrainSse2Lanes::width;
    #else
     [[maybe_unused]] constexpr bool wide = false;
-    constexpr int batch = Sse2Lanes::width;
+    constexpr int batch = GrainSse2Lanes::width;
    #endif
 
     // Where each grain reads next: worked out here from the phases, then by each row for the next.

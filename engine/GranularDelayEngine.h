@@ -11,20 +11,11 @@
 #include <cstring>
 #include <memory>
 
-#if defined (__SSE2__) || defined (_M_X64)
- #define ZIRNA_GRANULAR_SSE2 1
-#else
- #define ZIRNA_GRANULAR_SSE2 0
-#endif
+#include "engine/Avx2Lanes.h"
 
-// The eight-wide path relies on GCC compiling the shared template for the
-// caller's target; other compilers (clang, for the sanitizer builds) take the
-// four-wide path, which gives the same results.
-#if ZIRNA_GRANULAR_SSE2 && defined (__GNUC__) && ! defined (__clang__) && defined (__x86_64__)
- #define ZIRNA_GRANULAR_AVX2 1
-#else
- #define ZIRNA_GRANULAR_AVX2 0
-#endif
+// The grains run four or (on processors with AVX2, in GCC builds) eight at a time.
+#define ZIRNA_GRANULAR_SSE2 ZIRNA_SSE2_LANES
+#define ZIRNA_GRANULAR_AVX2 ZIRNA_AVX2_LANES
 
 class GranularDelayEngine
 {

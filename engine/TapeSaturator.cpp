@@ -41,8 +41,7 @@ void TapeSaturator::process (const float* input, const float* drive, float* outp
 
         const int count = n * oversampling;
 
-        for (int i = 0; i < count; ++i)
-            oversampledBuffer[i] = softClip (oversampledBuffer[i]);
+        TanhSoftClip::processBlock (oversampledBuffer, count);
 
         filter (oversampledBuffer, count, downCoefficient, downState);
 

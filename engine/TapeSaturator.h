@@ -3,6 +3,8 @@
 // cascade. Both working buffers live inside the object.
 #pragma once
 
+#include "engine/TanhSoftClip.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,11 +50,7 @@ public:
                                  const float* drive, int numSamples, Output&& output) noexcept;
 
     /** The soft clip: tanh (e x), as the single-precision tanh of the product rounded to float. */
-    static float softClip (float x) noexcept
-    {
-        constexpr double e = 2.718281828459045;
-        return x > 0.0f ? std::tanh ((float) (e * (double) x)) : -std::tanh ((float) (e * (double) -x));
-    }
+    static float softClip (float x) noexcept { return TanhSoftClip::process (x); }
 
     /** Zero-stuffs numSamples of input into oversampled (numSamples x oversampling
         samples, gain equal to the factor) and runs the interpolation cascade over them. */
@@ -234,11 +232,8 @@ void TapeSaturator::processPairWith (TapeSaturator& left, TapeSaturator& right, 
                 }
 
                 // The soft clip of the stretch just interpolated, for the next pass.
-                for (int t = 0; t < upLength; ++t)
-                {
-                    clippedLeft[upFirst + t] = softClip (clippedLeft[upFirst + t]);
-                    clippedRight[upFirst + t] = softClip (clippedRight[upFirst + t]);
-                }
+                TanhSoftClip::processBlock (clippedLeft + upFirst, upLength);
+                TanhSoftClip::processBlock (clippedRight + upFirst, upLength);
             }
 
             lanes.store (left.upState, right.upState, left.downState, right.downState);
