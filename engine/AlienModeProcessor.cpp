@@ -241,6 +241,24 @@ void AlienModeProcessor::runPhaser (float* const* channels, int n, int numChanne
 
 void AlienModeProcessor::runFlanger (float* const* channels, int n, int numChannels) noexcept
 {
+    if (numChannels == 2 && flangerMix.isSteady() && flanger.canRunInStages())
+    {
+        // The half-dry blend at rest, as flangerMix makes it, taking each flanged sample as it is made.
+        const float m = flangerMix.mix.getTargetValue();
+        const float dryShare = 1.0f - m;
+        float* const left = channels[0];
+        float* const right = channels[1];
+
+        flanger.processInStages (left, right, flangerBaseDelay.data (n), flangerFeedback.data (n), flangerRate.data (n),
+                                 flangerAmountBuffer, flangerStereoBuffer, n,
+                                 [=] (int j, float dryLeft, float dryRight, float wetLeft, float wetRight) noexcept
+                                 {
+                                     left[j] = dryShare * dryLeft + m * wetLeft;
+                                     right[j] = dryShare * dryRight + m * wetRight;
+                                 });
+        return;
+    }
+
     float* dry[2] = { subModeBuffer.getWritePointer (0), subModeBuffer.getWritePointer (1) };
     copyChannels (dry, channels, n, numChannels);
 
