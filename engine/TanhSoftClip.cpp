@@ -114,21 +114,18 @@ inline typename L::Float softClipLanes (typename L::Float input) noexcept
 
     const Float belowOne = L::mask (L::less (bits, L::set (0x3f800000)));
     const Float t = expm1Lanes<L> (L::select (belowOne, L::mul (a, L::set (-2.0f)), L::add (a, a)));
-    const Float inside = L::div (L::flip (t, signBit), L::add (t, two));   // |x| < 1
-    const Float outside = L::sub (one, L::div (two, L::add (t, two)));     // 1 <= |x| < 22
+    const Float inside = L::div (L::flip (t, signBit), L::add (t, two));   // a < 1
+    const Float outside = L::sub (one, L::div (two, L::add (t, two)));     // 1 <= a < 22
 
     Float y = L::select (belowOne, inside, outside);
-    y = L::select (L::mask (L::less (bits, L::set (0x24000000))), L::mul (L::add (one, a), a), y);  // |x| < 2^-55
-    y = L::select (L::mask (L::less (bits, L::set (0x41b00000))), y, one);                          // |x| >= 22
+    y = L::select (L::mask (L::less (bits, L::set (0x24000000))), L::mul (L::add (one, a), a), y);  // a < 2^-55
+    y = L::select (L::mask (L::less (bits, L::set (0x41b00000))), y, one);                          // a >= 22
 
     y = L::select (L::greater (input, L::set (0.0f)), y, L::flip (y, signBit));
 
     // A zero product (a zero input, or a denormal one read as zero) gives a zero of the input's sign.
     return L::select (L::equal (a, L::set (0.0f)), L::both (input, signBit), y);
 }
-
-template <typename L>
-inline typename L::Float softClipLanes (typename L::Float input) noexcept;
 
 // Runs whole registers of values from the start of values; returns how many it ran.
 template <typename L>

@@ -9,14 +9,14 @@
     worked out in double precision and rounded to float, and the C library's
     single-precision tanh is taken of it (of -x for x <= 0, negated after).
 
-    processBlock() gives the same results, bit for bit, four values at a time. The
-    C library's single-precision tanh and the expm1 it is built on follow the
-    classic public-domain algorithms (argument reduction by ln 2, a rational
-    approximation on the reduced range, then the exponent put back); processBlock()
-    runs exactly those operations, in their order, in vector lanes, and falls back
-    to process() for a value that is not a number. The tests compare the two over a
-    spread of every sign and exponent and around every change of case; on request,
-    over all 2^32 inputs.
+    processBlock() gives the same results, bit for bit, eight or four values at a time.
+    The C library's single-precision tanh, and the expm1 it is built on, are fdlibm's
+    (argument reduction by ln 2, a rational approximation on the reduced range, then
+    the exponent put back); processBlock() runs exactly those operations, in their
+    order, in vector lanes, and falls back to process() for a value that is not a
+    number. With a C library whose tanhf is another algorithm the two would differ;
+    the tests compare them over a spread of every sign and exponent and around every
+    change of case, and on request over all 2^32 inputs.
 */
 struct TanhSoftClip
 {
