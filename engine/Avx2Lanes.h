@@ -61,6 +61,15 @@ struct Avx2Lanes
     [[gnu::target ("avx2")]] static bool any (Int m) noexcept                         { return _mm256_movemask_epi8 (m) != 0; }
     [[gnu::target ("avx2")]] static Int toExponent (Int k) noexcept                   { return _mm256_slli_epi32 (k, 23); }
 
+    [[gnu::target ("avx2")]] static void loadPairs (const float* table, Int index, Float& first, Float& second) noexcept
+    {
+        __m128 low, high, lowNext, highNext;
+        Sse2Lanes::loadPairs (table, _mm256_castsi256_si128 (index), low, lowNext);
+        Sse2Lanes::loadPairs (table, _mm256_extracti128_si256 (index, 1), high, highNext);
+        first = _mm256_insertf128_ps (_mm256_castps128_ps256 (low), high, 1);
+        second = _mm256_insertf128_ps (_mm256_castps128_ps256 (lowNext), highNext, 1);
+    }
+
     [[gnu::target ("avx2")]] static Float timesInDouble (Float x, double factor) noexcept
     {
         const __m256d f = _mm256_set1_pd (factor);

@@ -1,11 +1,6 @@
 #include "engine/FlangerEngine.h"
 
-#if defined (__SSE2__) || defined (_M_X64)
- #include <emmintrin.h>
- #define ZIRNA_FLANGER_SSE2 1
-#else
- #define ZIRNA_FLANGER_SSE2 0
-#endif
+#include "engine/Avx2Lanes.h"
 
 namespace
 {
@@ -28,14 +23,94 @@ inline float advancePhase (float phase, float frequencyHz, float increment) noex
 
     return phase;
 }
-
-#if ZIRNA_FLANGER_SSE2
-inline __m128 select (__m128 mask, __m128 whenSet, __m128 otherwise) noexcept
-{
-    return _mm_or_ps (_mm_and_ps (mask, whenSet), _mm_andnot_ps (mask, otherwise));
-}
-#endif
 } // namespace
+
+#if ZIRNA_SSE2_LANES
+ #if defined (__GNUC__)
+  #pragma GCC diagnostic ignored "-Wpsabi"
+ #endif
+namespace
+{
+/** The read places of samples start.. of a stage, L::width at a time, with exactly the
+    arithmetic of the one-sample form below; returns where it stopped. */
+template <typename L, typename Places>
+inline int readPlacesInLanes (Places& places, const ModulatedDelayLine::Cursor& line, const float* amount, const float* baseDelay,
+                              float* oscillatorValues, float* delaySeconds, int numSamples, int start) noexcept
+{
+    using Float = typename L::Float;
+    using Int = typename L::Int;
+
+    const Float indexScale = L::set (SineCosineTable::indexScale);
+    const Float tableEnd = L::set ((float) SineCosineTable::size);
+    const Float zero = L::set (0.0f);
+    const Float sweep = L::set (0.005f);
+    const Float sampleRate = L::set (line.sampleRate);
+    const Float maxDelay = L::set ((float) line.maxDelaySamples);
+    const Float sizeFloat = L::set ((float) line.size);
+    const Int sizeInt = L::set (line.size);
+    const Int lastIndex = L::set (line.size - 1);
+    const Int one = L::set (1);
+    const Int noIndex = L::set (0);
+
+    int j = start;
+
+    for (; j + L::width <= numSamples; j += L::width)
+    {
+        // The oscillator (SineLfo, SineCosineTable::sineAtPosition).
+        Float x = L::mul (L::timesInDouble (L::load (places.oscillatorPhase + j), 6.283185307179586), indexScale);
+        x = L::both (x, L::both (L::notLess (x, zero), L::less (x, tableEnd)));
+        const Int entry = L::truncate (x);
+        Float below, above;
+        L::loadPairs (SineCosineTable::sine, entry, below, above);
+        const Float lfo = L::add (below, L::mul (L::sub (above, below), L::sub (x, L::toFloat (entry))));
+
+        const Float seconds = L::add (L::mul (L::add (L::mul (lfo, sweep), sweep), L::load (amount + j)), L::load (baseDelay + j));
+        L::store (oscillatorValues + j, lfo);
+        L::store (delaySeconds + j, seconds);
+
+        // The read place (ModulatedDelayLine::Cursor::stepReading).
+        Float d = L::mul (seconds, sampleRate);
+        d = L::both (d, L::notLess (d, zero));
+        d = L::min (d, maxDelay);
+        Int writeIndex = L::add (L::set (line.writeIndex + j), L::laneNumbers());
+        writeIndex = L::sub (writeIndex, L::both (L::greater (writeIndex, lastIndex), sizeInt));
+        Float position = L::sub (L::toFloat (writeIndex), d);
+        position = L::select (L::less (position, zero), L::add (position, sizeFloat), position);
+        Int k = L::truncate (position);
+        L::store (places.fraction + j, L::sub (position, L::toFloat (k)));
+        k = L::sub (k, L::both (L::greater (k, lastIndex), sizeInt));
+        Int previous = L::sub (k, one);
+        previous = L::add (previous, L::both (L::less (previous, noIndex), sizeInt));
+        L::store (places.index + j, k);
+        L::store (places.previousIndex + j, previous);
+    }
+
+    return j;
+}
+
+template <typename Places>
+ #if defined (__GNUC__)
+[[gnu::flatten]]
+ #endif
+int readPlacesInFourLanes (Places& places, const ModulatedDelayLine::Cursor& line, const float* amount, const float* baseDelay,
+                           float* oscillatorValues, float* delaySeconds, int numSamples, int start) noexcept
+{
+    return readPlacesInLanes<Sse2Lanes> (places, line, amount, baseDelay, oscillatorValues, delaySeconds, numSamples, start);
+}
+
+ #if ZIRNA_AVX2_LANES
+const bool flangerHasAvx2 = __builtin_cpu_supports ("avx2");
+
+template <typename Places>
+[[gnu::target ("avx2"), gnu::flatten]] int readPlacesInEightLanes (Places& places, const ModulatedDelayLine::Cursor& line,
+                                                                  const float* amount, const float* baseDelay,
+                                                                  float* oscillatorValues, float* delaySeconds, int numSamples) noexcept
+{
+    return readPlacesInLanes<Avx2Lanes> (places, line, amount, baseDelay, oscillatorValues, delaySeconds, numSamples, 0);
+}
+ #endif
+} // namespace
+#endif
 
 void FlangerEngine::process (const float* inputLeft, const float* inputRight,
                              const float* baseDelay, const float* feedback, const float* rate,
@@ -92,64 +167,15 @@ void FlangerEngine::findReadPlacesOfOneSide (ReadPlaces& places, const Modulated
                                              const float* amount, const float* baseDelay,
                                              float* oscillatorValues, float* delaySeconds, int numSamples) noexcept
 {
-    const float* const sine = SineCosineTable::sine;
     const int size = line.size;
     int j = 0;
 
-   #if ZIRNA_FLANGER_SSE2
-    const __m128d twoPi = _mm_set1_pd (6.283185307179586);
-    const __m128 indexScale = _mm_set1_ps (SineCosineTable::indexScale);
-    const __m128 tableEnd = _mm_set1_ps ((float) SineCosineTable::size);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 sweep = _mm_set1_ps (0.005f);
-    const __m128 sampleRate = _mm_set1_ps (line.sampleRate);
-    const __m128 maxDelay = _mm_set1_ps ((float) line.maxDelaySamples);
-    const __m128 sizeFloat = _mm_set1_ps ((float) size);
-    const __m128i sizeInt = _mm_set1_epi32 (size);
-    const __m128i lastIndex = _mm_set1_epi32 (size - 1);
-    const __m128i one = _mm_set1_epi32 (1);
-
-    for (; j + 4 <= numSamples; j += 4)
-    {
-        // The oscillator (SineLfo, SineCosineTable::sineAtPosition).
-        const __m128 phase = _mm_loadu_ps (places.oscillatorPhase + j);
-        __m128 x = _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (phase), twoPi)),
-                                  _mm_cvtpd_ps (_mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (phase, phase)), twoPi)));
-        x = _mm_mul_ps (x, indexScale);
-        x = _mm_and_ps (x, _mm_and_ps (_mm_cmpge_ps (x, zero), _mm_cmplt_ps (x, tableEnd)));
-        const __m128i entry = _mm_cvttps_epi32 (x);
-        alignas (16) int entries[4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (entries), entry);
-
-        // Each entry and the one after it, in one load.
-        const auto pairAt = [sine] (int k) noexcept { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (sine + k))); };
-        const __m128 pairs01 = _mm_unpacklo_ps (pairAt (entries[0]), pairAt (entries[1]));
-        const __m128 pairs23 = _mm_unpacklo_ps (pairAt (entries[2]), pairAt (entries[3]));
-        const __m128 below = _mm_movelh_ps (pairs01, pairs23);
-        const __m128 above = _mm_movehl_ps (pairs23, pairs01);
-        const __m128 lfo = _mm_add_ps (below, _mm_mul_ps (_mm_sub_ps (above, below), _mm_sub_ps (x, _mm_cvtepi32_ps (entry))));
-
-        const __m128 seconds = _mm_add_ps (_mm_mul_ps (_mm_add_ps (_mm_mul_ps (lfo, sweep), sweep), _mm_loadu_ps (amount + j)),
-                                           _mm_loadu_ps (baseDelay + j));
-        _mm_storeu_ps (oscillatorValues + j, lfo);
-        _mm_storeu_ps (delaySeconds + j, seconds);
-
-        // The read place (ModulatedDelayLine::Cursor::stepReading).
-        __m128 d = _mm_mul_ps (seconds, sampleRate);
-        d = _mm_and_ps (d, _mm_cmpge_ps (d, zero));
-        d = _mm_min_ps (d, maxDelay);
-        __m128i writeIndex = _mm_add_epi32 (_mm_set1_epi32 (line.writeIndex + j), _mm_setr_epi32 (0, 1, 2, 3));
-        writeIndex = _mm_sub_epi32 (writeIndex, _mm_and_si128 (_mm_cmpgt_epi32 (writeIndex, lastIndex), sizeInt));
-        __m128 position = _mm_sub_ps (_mm_cvtepi32_ps (writeIndex), d);
-        position = select (_mm_cmplt_ps (position, zero), _mm_add_ps (position, sizeFloat), position);
-        __m128i k = _mm_cvttps_epi32 (position);
-        _mm_storeu_ps (places.fraction + j, _mm_sub_ps (position, _mm_cvtepi32_ps (k)));
-        k = _mm_sub_epi32 (k, _mm_and_si128 (_mm_cmpgt_epi32 (k, lastIndex), sizeInt));
-        __m128i previous = _mm_sub_epi32 (k, one);
-        previous = _mm_add_epi32 (previous, _mm_and_si128 (_mm_cmplt_epi32 (previous, _mm_setzero_si128()), sizeInt));
-        _mm_storeu_si128 (reinterpret_cast<__m128i*> (places.index + j), k);
-        _mm_storeu_si128 (reinterpret_cast<__m128i*> (places.previousIndex + j), previous);
-    }
+   #if ZIRNA_SSE2_LANES
+   #if ZIRNA_AVX2_LANES
+    if (flangerHasAvx2)
+        j = readPlacesInEightLanes (places, line, amount, baseDelay, oscillatorValues, delaySeconds, numSamples);
+   #endif
+    j = readPlacesInFourLanes (places, line, amount, baseDelay, oscillatorValues, delaySeconds, numSamples, j);
    #endif
 
     for (; j < numSamples; ++j)

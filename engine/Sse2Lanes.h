@@ -59,6 +59,18 @@ struct Sse2Lanes
     /** Each lane shifted left by 23 bits: an exponent field from a small int. */
     static Int toExponent (Int k) noexcept                   { return _mm_slli_epi32 (k, 23); }
 
+    /** first = table[index], second = table[index + 1], lane by lane. */
+    static void loadPairs (const float* table, Int index, Float& first, Float& second) noexcept
+    {
+        alignas (16) int at[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (at), index);
+        const auto pairAt = [table] (int k) noexcept { return _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (table + k))); };
+        const __m128 pairs01 = _mm_unpacklo_ps (pairAt (at[0]), pairAt (at[1]));
+        const __m128 pairs23 = _mm_unpacklo_ps (pairAt (at[2]), pairAt (at[3]));
+        first = _mm_movelh_ps (pairs01, pairs23);
+        second = _mm_movehl_ps (pairs23, pairs01);
+    }
+
     /** float (factor x) lane by lane, the product in double precision. */
     static Float timesInDouble (Float x, double factor) noexcept
     {
