@@ -9,20 +9,6 @@ inline float flangerDelay (float lfo, float amount, float baseDelay) noexcept
 {
     return ((lfo * 0.005f) + 0.005f) * amount + baseDelay;
 }
-
-// One oscillator phase step of SineLfo.
-inline float advancePhase (float phase, float frequencyHz, float increment) noexcept
-{
-    phase = frequencyHz * increment + phase;
-
-    if (phase >= 1.0f)
-        return phase - 1.0f;
-
-    if (phase < 0.0f)
-        return phase + 1.0f;
-
-    return phase;
-}
 } // namespace
 
 #if ZIRNA_SSE2_LANES
@@ -146,13 +132,10 @@ void FlangerEngine::findReadPlaces (ReadPlaces& placesLeft, ReadPlaces& placesRi
 
     for (int j = 0; j < n; ++j)
     {
-        auto shifted = phaseRight + stereo[j];
-        if (shifted >= 1.0f)
-            shifted = shifted - 1.0f;
         placesLeft.oscillatorPhase[j] = phaseLeft;
-        placesRight.oscillatorPhase[j] = shifted;
-        phaseLeft = advancePhase (phaseLeft, rate[j], incrementLeft);
-        phaseRight = advancePhase (phaseRight, rate[j], incrementRight);
+        placesRight.oscillatorPhase[j] = SineLfo::offsetPhase (phaseRight, stereo[j]);
+        phaseLeft = SineLfo::advancedPhase (phaseLeft, rate[j], incrementLeft);
+        phaseRight = SineLfo::advancedPhase (phaseRight, rate[j], incrementRight);
     }
 
     lfoLeft.phase = phaseLeft;
@@ -167,7 +150,6 @@ void FlangerEngine::findReadPlacesOfOneSide (ReadPlaces& places, const Modulated
                                              const float* amount, const float* baseDelay,
                                              float* oscillatorValues, float* delaySeconds, int numSamples) noexcept
 {
-    const int size = line.size;
     int j = 0;
 
    #if ZIRNA_SSE2_LANES
@@ -180,27 +162,17 @@ void FlangerEngine::findReadPlacesOfOneSide (ReadPlaces& places, const Modulated
 
     for (; j < numSamples; ++j)
     {
-        const auto x = (float) ((double) places.oscillatorPhase[j] * 6.283185307179586) * SineCosineTable::indexScale;
-        const float lfo = SineCosineTable::sineAtPosition (x);
+        const float lfo = SineLfo::valueAt (places.oscillatorPhase[j]);
         const float seconds = flangerDelay (lfo, amount[j], baseDelay[j]);
         oscillatorValues[j] = lfo;
         delaySeconds[j] = seconds;
 
-        auto d = seconds * line.sampleRate;
-        if (! (d >= 0.0f))
-            d = 0.0f;
-        d = d < (float) line.maxDelaySamples ? d : (float) line.maxDelaySamples;
         auto writeIndex = line.writeIndex + j;
-        if (writeIndex >= size)
-            writeIndex -= size;
-        auto position = (float) writeIndex - d;
-        if (position < 0.0f)
-            position = position + (float) size;
-        auto k = (int) position;
-        places.fraction[j] = position - (float) k;
-        if (k >= size)
-            k -= size;
-        places.index[j] = k;
-        places.previousIndex[j] = k - 1 < 0 ? k - 1 + size : k - 1;
+        if (writeIndex >= line.size)
+            writeIndex -= line.size;
+        const auto place = line.readPlace (seconds, writeIndex);
+        places.fraction[j] = place.fraction;
+        places.index[j] = place.index;
+        places.previousIndex[j] = place.previous;
     }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if ZIRNA_GRANULAR_SSE2
+#if ZIRNA_SSE2_LANES
  #include <immintrin.h>
 #endif
 
@@ -85,7 +85,7 @@ void GranularDelayEngine::process (const float* input, int grainCount, const flo
     for (int k = 0; k < maxGrains; ++k)
         spreadPlace[k] = (float) k - half;
 
-   #if ZIRNA_GRANULAR_SSE2
+   #if ZIRNA_SSE2_LANES
     processBatched (input, grains, spreadPlace, grainSize, spreadScale, dir, detune, feedback, output, numSamples);
    #else
     for (int i = 0; i < numSamples; ++i)
@@ -108,7 +108,7 @@ void GranularDelayEngine::process (const float* input, int grainCount, const flo
    #endif
 }
 
-#if ZIRNA_GRANULAR_SSE2
+#if ZIRNA_SSE2_LANES
 namespace
 {
 // Four grains per register: the shared four lanes and the grains' own shuffles.
@@ -129,7 +129,7 @@ struct GrainSse2Lanes : Sse2Lanes
     }
 };
 
- #if ZIRNA_GRANULAR_AVX2
+ #if ZIRNA_AVX2_LANES
   #pragma GCC diagnostic push
   #pragma GCC diagnostic ignored "-Wpsabi"
 // Eight grains per register, on processors that have AVX2.
@@ -445,7 +445,7 @@ void grainShapesSse2 (const float* minLength, const float* maxLength, const floa
     grainShapesWith<GrainSse2Lanes> (minLength, maxLength, spreadPlace, size, spread, dir, grainLength, step);
 }
 
- #if ZIRNA_GRANULAR_AVX2
+ #if ZIRNA_AVX2_LANES
 [[gnu::target ("avx2"), gnu::flatten]] void grainRowAvx2 (const GrainBank& bank, float* row) noexcept
 {
     grainRowWith<GrainAvx2Lanes, false> (bank, row);
@@ -485,7 +485,7 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
                                           float spreadScale, float dir, const float* detune, const float* feedback,
                                           float* output, int numSamples) noexcept
 {
-   #if ZIRNA_GRANULAR_AVX2
+   #if ZIRNA_AVX2_LANES
     const bool wide = processorHasAvx2;
     const int batch = wide ? GrainAvx2Lanes::width : GrainSse2Lanes::width;
    #else
@@ -497,7 +497,7 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
     alignas (32) float readPlace[maxGrains];
     alignas (32) int readIndex[maxGrains];
 
-   #if ZIRNA_GRANULAR_AVX2
+   #if ZIRNA_AVX2_LANES
     if (wide)
         readPlacesAvx2 (phase, readOffset, (float) length, readPlace, readIndex);
     else
@@ -541,7 +541,7 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
             if (! (shapesValid && sameBits (size, shapeSize) && sameBits (spread, shapeSpread)
                    && sameBits (dir, shapeDir) && sameBits (spreadPlace[0], shapePlace)))
             {
-               #if ZIRNA_GRANULAR_AVX2
+               #if ZIRNA_AVX2_LANES
                 if (wide)
                     grainShapesAvx2 (minLength, maxLength, spreadPlace, size, spread, dir, shapeLength, shapeStep);
                 else
@@ -558,7 +558,7 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
 
             if (! inRangeKnown)
             {
-               #if ZIRNA_GRANULAR_AVX2
+               #if ZIRNA_AVX2_LANES
                 if (wide)
                     inRange = grainsInRangeAvx2 (phase, shapeLength, shapeStep, readOffset, (float) length, grains);
                 else
@@ -571,7 +571,7 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
             const GrainBank bank { phase, readPlace, readIndex, shapeLength, shapeStep, readOffset, buffer.get(),
                                    grains, length, recorded, writeIndex, fadeLength, fadeScale };
 
-           #if ZIRNA_GRANULAR_AVX2
+           #if ZIRNA_AVX2_LANES
             if (wide)
                 (inRange ? grainRowInRangeAvx2 : grainRowAvx2) (bank, rows[s]);
             else
@@ -592,7 +592,7 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
         for (int s = count; s < batch; ++s)
             std::fill (rows[s], rows[s] + maxGrains, 0.0f);
 
-       #if ZIRNA_GRANULAR_AVX2
+       #if ZIRNA_AVX2_LANES
         if (wide)
             sumRowsAvx2 (rows, grains, sums);
         else

@@ -13,10 +13,6 @@
 
 #include "engine/Avx2Lanes.h"
 
-// The grains run four or (on processors with AVX2, in GCC builds) eight at a time.
-#define ZIRNA_GRANULAR_SSE2 ZIRNA_SSE2_LANES
-#define ZIRNA_GRANULAR_AVX2 ZIRNA_AVX2_LANES
-
 class GranularDelayEngine
 {
 public:
@@ -67,7 +63,7 @@ private:
     int recorded = 0;
     juce::Random random;
 
-   #if ZIRNA_GRANULAR_SSE2
+   #if ZIRNA_SSE2_LANES
     // The block in batches of samples (eight with AVX2, four otherwise): each sample records
     // and has its grains worked out side by side in vector lanes, then the batch's sums are
     // taken with the samples side by side, each adding its grains one by one in grain order.

@@ -67,6 +67,39 @@ struct ModulatedDelayLine
                                 [this] (int position) { return data[position]; });
         }
 
+        /** Where a read delaySeconds back lands when the newest sample sits at writePosition:
+            the interpolation runs from previous to index with weight fraction on index. */
+        struct ReadPlace
+        {
+            int previous, index;
+            float fraction;
+        };
+
+        ReadPlace readPlace (float delaySeconds, int writePosition) const noexcept
+        {
+            // Negative delays and delays that are not a number read as 0.
+            auto d = delaySeconds * sampleRate;
+
+            if (! (d >= 0.0f))
+                d = 0.0f;
+
+            d = d < (float) maxDelaySamples ? d : (float) maxDelaySamples;
+
+            auto position = (float) writePosition - d;
+
+            if (position < 0.0f)
+                position = position + (float) size;
+
+            auto k = (int) position;
+            const auto f = position - (float) k;
+
+            // A position that float rounding brings up to the end wraps to the start.
+            if (k >= size)
+                k -= size;
+
+            return { k - 1 < 0 ? k - 1 + size : k - 1, k, f };
+        }
+
         /** The arithmetic of one sample, with hooks for a lazily cleared line:
             noteWrite() runs after the write, read (position) fetches a sample. */
         template <typename NoteWrite, typename Read>
@@ -80,30 +113,10 @@ struct ModulatedDelayLine
 
             noteWrite();
 
-            // Negative delays and delays that are not a number read as 0.
-            auto d = delaySeconds * sampleRate;
-
-            if (! (d >= 0.0f))
-                d = 0.0f;
-
-            d = d < (float) maxDelaySamples ? d : (float) maxDelaySamples;
-
-            auto position = (float) writeIndex - d;
-
-            if (position < 0.0f)
-                position = position + (float) size;
-
-            auto k = (int) position;
-            const auto f = position - (float) k;
-
-            // A position that float rounding brings up to the end wraps to the start.
-            if (k >= size)
-                k -= size;
-
-            const auto previous = k - 1 < 0 ? k - 1 + size : k - 1;
-            const auto a = read (previous);
-            const auto b = read (k);
-            auto y = (b - a) * f + a;
+            const auto place = readPlace (delaySeconds, writeIndex);
+            const auto a = read (place.previous);
+            const auto b = read (place.index);
+            auto y = (b - a) * place.fraction + a;
 
             if (dcBlockerOn)
             {

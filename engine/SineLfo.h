@@ -20,12 +20,7 @@ struct SineLfo
         phase advances by frequencyHz. */
     float next (float frequencyHz, float phaseOffset) noexcept
     {
-        auto c = phase + phaseOffset;
-
-        if (c >= 1.0f)
-            c = c - 1.0f;
-
-        return valueAtAndAdvance (c, frequencyHz);
+        return valueAtAndAdvance (offsetPhase (phase, phaseOffset), frequencyHz);
     }
 
     /** One value of process() without a phase offset. */
@@ -39,12 +34,7 @@ struct SineLfo
 
         float next (float frequencyHz, float phaseOffset) noexcept
         {
-            auto c = phase + phaseOffset;
-
-            if (c >= 1.0f)
-                c = c - 1.0f;
-
-            return valueAtAndAdvance (phase, phaseIncrementScale, c, frequencyHz);
+            return valueAtAndAdvance (phase, phaseIncrementScale, offsetPhase (phase, phaseOffset), frequencyHz);
         }
 
         float next (float frequencyHz) noexcept { return valueAtAndAdvance (phase, phaseIncrementScale, phase, frequencyHz); }
@@ -52,6 +42,40 @@ struct SineLfo
 
     Cursor cursor() const noexcept            { return { phase, phaseIncrementScale }; }
     void setCursor (const Cursor& c) noexcept { phase = c.phase; }
+
+    /** The phase an oscillator at phase reads at with phaseOffset (cycles, 0..1): their sum,
+        wrapped once. */
+    static float offsetPhase (float phase, float phaseOffset) noexcept
+    {
+        auto c = phase + phaseOffset;
+
+        if (c >= 1.0f)
+            c = c - 1.0f;
+
+        return c;
+    }
+
+    /** The oscillator's value (-1..1) at phase c (cycles). */
+    static float valueAt (float c) noexcept
+    {
+        constexpr double twoPiDouble = 6.283185307179586;
+        return SineCosineTable::sineAtPosition ((float) ((double) c * twoPiDouble) * SineCosineTable::indexScale);
+    }
+
+    /** The phase after one sample at frequencyHz, with increment = 1 / sample rate; negative
+        frequencies run backwards. */
+    static float advancedPhase (float phase, float frequencyHz, float increment) noexcept
+    {
+        phase = frequencyHz * increment + phase;
+
+        if (phase >= 1.0f)
+            return phase - 1.0f;
+
+        if (phase < 0.0f)
+            return phase + 1.0f;
+
+        return phase;
+    }
 
     /** Current phase in cycles, 0 <= phase < 1. */
     float phase = 0.0f;
@@ -67,17 +91,8 @@ private:
 
     static float valueAtAndAdvance (float& phase, float phaseIncrementScale, float c, float frequencyHz) noexcept
     {
-        constexpr double twoPiDouble = 6.283185307179586;
-        const auto x = (float) ((double) c * twoPiDouble) * SineCosineTable::indexScale;
-        const auto value = SineCosineTable::sineAtPosition (x);
-
-        phase = frequencyHz * phaseIncrementScale + phase;
-
-        if (phase >= 1.0f)
-            phase = phase - 1.0f;
-        else if (phase < 0.0f)
-            phase = phase + 1.0f;
-
+        const auto value = valueAt (c);
+        phase = advancedPhase (phase, frequencyHz, phaseIncrementScale);
         return value;
     }
 };

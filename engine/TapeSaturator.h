@@ -49,9 +49,6 @@ public:
     static void processPairWith (TapeSaturator& left, TapeSaturator& right, const float* inLeft, const float* inRight,
                                  const float* drive, int numSamples, Output&& output) noexcept;
 
-    /** The soft clip: tanh (e x), as the single-precision tanh of the product rounded to float. */
-    static float softClip (float x) noexcept { return TanhSoftClip::process (x); }
-
     /** Zero-stuffs numSamples of input into oversampled (numSamples x oversampling
         samples, gain equal to the factor) and runs the interpolation cascade over them. */
     void upsample (const float* input, float* oversampled, int numSamples) noexcept;
