@@ -1,5 +1,7 @@
 #include "engine/AlienModeProcessor.h"
 
+#include "engine/WideRegisters.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,26 @@ void copyChannels (float* const* destination, const float* const* source, int nu
     for (int ch = 0; ch < numChannels; ++ch)
         std::copy (source[ch], source[ch] + numSamples, destination[ch]);
 }
+
+#if ZIRNA_SVF_SSE2
+// The flanger's half-dry blend, with each blended sample passed on to the chain's output
+// stage (a copy of its lanes, local to the flanger's loop).
+struct BlendAndPassOn
+{
+    float* left;
+    float* right;
+    float dryShare, wetShare;
+    FusedOutputStage::Lanes output;
+    int next;
+
+    void operator() (int j, float dryLeft, float dryRight, float wetLeft, float wetRight) noexcept
+    {
+        left[j] = dryShare * dryLeft + wetShare * wetLeft;
+        right[j] = dryShare * dryRight + wetShare * wetRight;
+        output.push (next++);
+    }
+};
+#endif
 } // namespace
 
 AlienModeProcessor::AlienModeProcessor()
@@ -248,6 +270,21 @@ void AlienModeProcessor::runFlanger (float* const* channels, int n, int numChann
         const float dryShare = 1.0f - m;
         float* const left = channels[0];
         float* const right = channels[1];
+
+       #if ZIRNA_SVF_SSE2
+        if (outputStage != nullptr && outputStage->isOpen() && currentMode == targetMode && ! modeFade.isSmoothing())
+        {
+            // These samples are final: the chain's output stage takes each one as it is blended.
+            const BlendAndPassOn start { left, right, dryShare, m, outputStage->current(), outputStage->next() };
+            const auto done = WideRegisters::run ([&]
+            {
+                return flanger.processInStages (left, right, flangerBaseDelay.data (n), flangerFeedback.data (n), flangerRate.data (n),
+                                                flangerAmountBuffer, flangerStereoBuffer, n, start);
+            });
+            outputStage->carryOn (done.output, done.next);
+            return;
+        }
+       #endif
 
         flanger.processInStages (left, right, flangerBaseDelay.data (n), flangerFeedback.data (n), flangerRate.data (n),
                                  flangerAmountBuffer, flangerStereoBuffer, n,

@@ -8,6 +8,7 @@
 #include "engine/ChorusEngine.h"
 #include "engine/FlangerEngine.h"
 #include "engine/FrequencyShifter.h"
+#include "engine/FusedOutputStage.h"
 #include "engine/PerSampleParameterBuffer.h"
 #include "framework/MixProcessor.h"
 #include "framework/ZEKProcessorBase.h"
@@ -83,6 +84,12 @@ public:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> phaserStereo;   // 0..0.5
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> flangerStereo;  // 0..0.5
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> modeFade { 1.0f }; // crossfade position
+
+   #if ZIRNA_SVF_SSE2
+    /** The chain's output stage while the chain runs a slice with it open (else nullptr):
+        the flanger, running alone and at rest, passes each finished sample on to it. */
+    FusedOutputStage* outputStage = nullptr;
+   #endif
 
 private:
     void processSlice (float* const* channels, int numSamples, int numChannels) noexcept;

@@ -34,13 +34,16 @@ public:
         computed with exactly the arithmetic of the one-sample-at-a-time form. Once sample j
         of both sides is made, write (j, inputLeft[j], inputRight[j], left, right) runs with
         the two new samples, for j = 0, 1, 2 ... in turn: it stores the outputs. The inputs
-        of sample j are read before write (j) runs, so outputs may overwrite them. */
+        of sample j are read before write (j) runs, so outputs may overwrite them. write is
+        copied in, and the copy, with whatever state it carried along, is returned: kept
+        local to the loop, a following stage's state can stay in registers. */
     template <typename Write>
-    void processInStages (const float* inputLeft, const float* inputRight,
-                          const float* baseDelay, const float* feedback, const float* rate,
-                          const float* amount, const float* stereo, int numSamples, Write&& write) noexcept
+    Write processInStages (const float* inputLeft, const float* inputRight,
+                           const float* baseDelay, const float* feedback, const float* rate,
+                           const float* amount, const float* stereo, int numSamples, const Write& stage) noexcept
     {
         numSamples = std::min (numSamples, maxBlockSamples);
+        Write write (stage);
 
         auto left = delayLeft.cursor(), right = delayRight.cursor();
         ReadPlaces placesLeft, placesRight;
@@ -104,6 +107,7 @@ public:
 
         delayLeft.setCursor (left);
         delayRight.setCursor (right);
+        return Write (write);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "StarsModeProcessor.h"
 
+#include "WideRegisters.h"
+
 #include <cmath>
 
 namespace
@@ -22,6 +24,60 @@ namespace
 
     constexpr float minTapeSeconds = 0.001f;
     constexpr float maxTapeSeconds = 16.0f;
+
+#if ZIRNA_SVF_SSE2
+    // The blend of the filtered delay with the dry input.
+    struct DelayBlend
+    {
+        const float* dryLeft;
+        const float* dryRight;
+        float dryShare, wetShare;
+
+        float operator() (int c, int i, float y) const noexcept
+        {
+            return dryShare * (c == 0 ? dryLeft : dryRight)[i] + wetShare * y;
+        }
+    };
+
+    using DelayFilters = StateVariableFilter::PairInLanes<DelayBlend>;
+
+    // The saturated samples go back into the channels and on into the filters after the
+    // engine and their blend (a copy of the filters' lanes, local to the saturator's loop).
+    struct SaturatedIntoFilters
+    {
+        float* left;
+        float* right;
+        DelayFilters filters;
+
+        void operator() (int i, float yLeft, float yRight) noexcept
+        {
+            left[i] = yLeft;
+            right[i] = yRight;
+            filters.push (i);
+        }
+    };
+
+    // The same, with each blended sample then passed on to the chain's output stage: sample
+    // i - 1 is blended once sample i has entered the filters.
+    struct SaturatedIntoFiltersAndOutput
+    {
+        float* left;
+        float* right;
+        DelayFilters filters;
+        FusedOutputStage::Lanes output;
+        int next;
+
+        void operator() (int i, float yLeft, float yRight) noexcept
+        {
+            left[i] = yLeft;
+            right[i] = yRight;
+            filters.push (i);
+
+            if (i > 0)
+                output.push (next++);
+        }
+    };
+#endif
 }
 
 StarsModeProcessor::StarsModeProcessor()
@@ -244,25 +300,38 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
                 // The filters after the engine and the blend take each saturated sample as it
                 // is made: their recursion runs in the time the saturator's cascades take.
                 const float m = mixProcessor.mix.getTargetValue();
-                const float dryShare = 1.0f - m;
-                auto blend = [&] (int c, int i, float y) noexcept { return dryShare * dry[c][i] + m * y; };
-
                 StateVariableFilter high[2] = { delayHighPassFilters[0], delayHighPassFilters[1] };
                 StateVariableFilter low[2] = { delayLowPassFilters[0], delayLowPassFilters[1] };
-                StateVariableFilter::PairInLanes<decltype (blend)> filters (channels[0], channels[1],
-                                                                            high, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
-                                                                            low, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue(),
-                                                                            blend);
+                const DelayFilters filters (channels[0], channels[1],
+                                            high, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
+                                            low, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue(),
+                                            DelayBlend { dry[0], dry[1], 1.0f - m, m });
+                const float* const drive = driveBuffer.data (n);
+                TapeSaturator& saturatorLeft = saturators[0];
+                TapeSaturator& saturatorRight = saturators[1];
                 float* const rightChannel = channels[1];
 
-                TapeSaturator::processPairWith (saturators[0], saturators[1], channels[0], channels[1], driveBuffer.data (n), n,
-                                                [&] (int i, float yLeft, float yRight) noexcept
-                                                {
-                                                    left[i] = yLeft;
-                                                    rightChannel[i] = yRight;
-                                                    filters.push (i);
-                                                });
-                filters.end (n);
+                if (outputStage != nullptr && outputStage->isOpen())
+                {
+                    // These samples are final: the chain's output stage takes each one as it is blended.
+                    const SaturatedIntoFiltersAndOutput start { left, rightChannel, filters, outputStage->current(), outputStage->next() };
+                    auto done = WideRegisters::run ([&]
+                    {
+                        return TapeSaturator::processPairWith (saturatorLeft, saturatorRight, left, rightChannel, drive, n, start);
+                    });
+                    done.filters.end (n);
+                    done.output.push (done.next++);
+                    outputStage->carryOn (done.output, done.next);
+                }
+                else
+                {
+                    const SaturatedIntoFilters start { left, rightChannel, filters };
+                    auto done = WideRegisters::run ([&]
+                    {
+                        return TapeSaturator::processPairWith (saturatorLeft, saturatorRight, left, rightChannel, drive, n, start);
+                    });
+                    done.filters.end (n);
+                }
 
                 for (int c = 0; c < 2; ++c)
                 {

@@ -3,6 +3,7 @@
 // filters and its dry/wet mixer.
 #pragma once
 
+#include "FusedOutputStage.h"
 #include "GranularDelayEngine.h"
 #include "PerSampleParameterBuffer.h"
 #include "StateVariableFilter.h"
@@ -72,6 +73,11 @@ public:
     PerSampleParameterBuffer tapeHighPassCutoffBuffer { 340.0f };
     PerSampleParameterBuffer tapeHighPassResonanceBuffer { 0.0f };
     PerSampleParameterBuffer driveBuffer { 0.0f };
+   #if ZIRNA_SVF_SSE2
+    /** The chain's output stage while the chain runs a slice with it open (else nullptr):
+        the tape delay, with its blend at rest, passes each finished sample on to it. */
+    FusedOutputStage* outputStage = nullptr;
+   #endif
     PerSampleParameterBuffer tapeFeedbackBuffer { 0.5f };       // 0..1
     PerSampleParameterBuffer tapeDampingBuffer { 0.0f };        // -1..1
     PerSampleParameterBuffer tapeTimeBuffer { 0.3f };           // seconds, the time in use

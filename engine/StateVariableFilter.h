@@ -212,6 +212,10 @@ public:
     write sample t of both channels to left[t] and right[t] and call push (t), for t = 0, 1,
     2 ... in turn; push (t) finishes sample t - 1 (left[t - 1] = finish (0, t - 1, low-pass
     output), then the right channel the same way), end (numSamples) the last one.
+
+    finish is copied in, so a stage can carry state of its own along (finishingStage()).
+    A copy of the whole object carries the pass on from where the original stopped; a loop
+    that works on a local copy can keep the filter states in registers.
 */
 template <typename Finish>
 class StateVariableFilter::PairInLanes
@@ -219,7 +223,7 @@ class StateVariableFilter::PairInLanes
 public:
     PairInLanes (float* leftChannel, float* rightChannel,
                  StateVariableFilter* highFilters, float highCutoffHz, float highResonance,
-                 StateVariableFilter* lowFilters, float lowCutoffHz, float lowResonance, Finish& finishStage) noexcept
+                 StateVariableFilter* lowFilters, float lowCutoffHz, float lowResonance, const Finish& finishStage) noexcept
         : left (leftChannel), right (rightChannel), high (highFilters), low (lowFilters), finish (finishStage)
     {
         high[0].tune (highCutoffHz, highResonance);
@@ -276,6 +280,9 @@ public:
         }
     }
 
+    /** The stage that takes the filtered samples: a copy of the one given at construction. */
+    Finish& finishingStage() noexcept { return finish; }
+
 private:
     void step (__m128 x) noexcept
     {
@@ -307,7 +314,7 @@ private:
     float* const right;
     StateVariableFilter* const high;
     StateVariableFilter* const low;
-    Finish& finish;
+    Finish finish;
     __m128 g, k, lowState, highState, bandState;
 };
 #endif

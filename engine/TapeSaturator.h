@@ -44,10 +44,12 @@ public:
 
     /** processPair with the outputs handed over as they are made: output (i, left, right) for
         sample i = 0, 1, 2 ... in turn, where processPair writes outLeft[i] and outRight[i]. A
-        stage that follows can so run in the same pass. */
+        stage that follows can so run in the same pass. output is copied in and the copy, with
+        whatever state it carried along, is returned: kept local to the loop, a following
+        stage's state can stay in registers. */
     template <typename Output>
-    static void processPairWith (TapeSaturator& left, TapeSaturator& right, const float* inLeft, const float* inRight,
-                                 const float* drive, int numSamples, Output&& output) noexcept;
+    static Output processPairWith (TapeSaturator& left, TapeSaturator& right, const float* inLeft, const float* inRight,
+                                   const float* drive, int numSamples, const Output& stage) noexcept;
 
     /** Zero-stuffs numSamples of input into oversampled (numSamples x oversampling
         samples, gain equal to the factor) and runs the interpolation cascade over them. */
@@ -141,9 +143,11 @@ struct CascadeLanes
 #endif
 
 template <typename Output>
-void TapeSaturator::processPairWith (TapeSaturator& left, TapeSaturator& right, const float* inLeft, const float* inRight,
-                                     const float* drive, int numSamples, Output&& output) noexcept
+Output TapeSaturator::processPairWith (TapeSaturator& left, TapeSaturator& right, const float* inLeft, const float* inRight,
+                                       const float* drive, int numSamples, const Output& stage) noexcept
 {
+    Output output (stage);
+
    #if ZIRNA_SATURATOR_SSE2
     if (left.oversampling == right.oversampling)
     {
@@ -236,7 +240,7 @@ void TapeSaturator::processPairWith (TapeSaturator& left, TapeSaturator& right, 
             lanes.store (left.upState, right.upState, left.downState, right.downState);
         }
 
-        return;
+        return Output (output);
     }
    #endif
 
@@ -252,4 +256,6 @@ void TapeSaturator::processPairWith (TapeSaturator& left, TapeSaturator& right, 
         for (int i = 0; i < n; ++i)
             output (start + i, sliceLeft[i], sliceRight[i]);
     }
+
+    return Output (output);
 }

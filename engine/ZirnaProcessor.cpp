@@ -203,6 +203,40 @@ void ZirnaProcessor::processSlice (float* const* channels, int numSamples, int n
     if (filterMode == 0)
         filterStage (channels, numSamples, numChannels);
 
+    StateVariableFilter* highPass[2] = { &highPassLeft, &highPassRight };
+    StateVariableFilter* lowPass[2] = { &lowPassLeft, &lowPassRight };
+
+   #if ZIRNA_SVF_SSE2
+    // With the output stage at rest and the last mode that runs neither fading nor followed
+    // by a fading one, that mode may feed the output stage sample by sample: the modulation
+    // mode with the delay and reverb off, or the delay with the reverb off.
+    const auto off = [] (const juce::ZEKProcessorBase& mode) { return ! mode.isEnabled() && ! mode.isFading(); };
+    const auto steadilyOn = [] (const juce::ZEKProcessorBase& mode) { return mode.isEnabled() && ! mode.isFading(); };
+    FusedOutputStage** outputTaker = nullptr;
+
+    if (fuseOutputStage && filterMode == 1 && numChannels == 2 && numSamples > 0 && dryWetMix.isSteady() && outputGain.isSteady()
+        && off (moonMode))
+    {
+        if (steadilyOn (starsMode))
+            outputTaker = &starsMode.outputStage;
+        else if (off (starsMode) && steadilyOn (alienMode))
+            outputTaker = &alienMode.outputStage;
+    }
+
+    if (outputTaker != nullptr)
+    {
+        FusedOutputStage::Blend blend;
+        blend.dryLeft = dry[0];
+        blend.dryRight = dry[1];
+        blend.wetShare = dryWetMix.mix.getTargetValue();
+        blend.dryShare = 1.0f - blend.wetShare;
+        blend.gain = outputGain.steadyFactor();
+        fusedOutput.open (channels[0], channels[1], highPass, highPassCutoff.getValue(),
+                          lowPass, lowPassCutoff.getValue(), blend);
+        *outputTaker = &fusedOutput;
+    }
+   #endif
+
     for (juce::ZEKProcessorBase* mode : { static_cast<juce::ZEKProcessorBase*> (&zirnaMode),
                                           static_cast<juce::ZEKProcessorBase*> (&alienMode),
                                           static_cast<juce::ZEKProcessorBase*> (&starsMode),
@@ -214,6 +248,15 @@ void ZirnaProcessor::processSlice (float* const* channels, int numSamples, int n
             mode->afterProcess (dry, dry, numSamples, numInputChannels, numChannels);
     }
 
+   #if ZIRNA_SVF_SSE2
+    if (outputTaker != nullptr)
+    {
+        *outputTaker = nullptr;
+        outputPeak = juce::jmax (outputPeak, fusedOutput.close (numSamples, highPass, lowPass));
+        return;
+    }
+   #endif
+
     if (filterMode == 1 && numChannels > 0 && dryWetMix.isSteady() && outputGain.isSteady())
     {
         // Filters, mix, output gain and meter in one pass, each with its own arithmetic.
@@ -221,9 +264,6 @@ void ZirnaProcessor::processSlice (float* const* channels, int numSamples, int n
         const float dryShare = 1.0f - m;
         const float gain = outputGain.steadyFactor();
         float peak = 0.0f;
-
-        StateVariableFilter* highPass[2] = { &highPassLeft, &highPassRight };
-        StateVariableFilter* lowPass[2] = { &lowPassLeft, &lowPassRight };
 
         StateVariableFilter::highThenLowPass (channels, numChannels, numSamples,
                                               highPass, highPassCutoff.getValue(), 0.0f,

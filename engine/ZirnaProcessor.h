@@ -8,6 +8,7 @@
 #include "../framework/MixProcessor.h"
 #include "../framework/ZEKProcessorBase.h"
 #include "AlienModeProcessor.h"
+#include "FusedOutputStage.h"
 #include "MoonModeProcessor.h"
 #include "PerSampleParameterBuffer.h"
 #include "StarsModeProcessor.h"
@@ -69,6 +70,10 @@ public:
     float delayAmount = 0.0f;
     PerSampleParameterBuffer lowPassCutoff { 20000.0f }; // Hz
     PerSampleParameterBuffer highPassCutoff { 16.0f };   // Hz
+    /** When true, the last mode that runs may feed the output stage sample by sample (see
+        FusedOutputStage); false runs the output stage as a pass of its own. The output is
+        the same either way, bit for bit. */
+    bool fuseOutputStage = true;
     float inputPeak = 0.0f;  // largest absolute sample of channel 0 after the input gain, last block
     float outputPeak = 0.0f; // largest absolute sample of channel 0 after the output gain, last block
 
@@ -77,6 +82,9 @@ private:
     void filterStage (float* const* channels, int numSamples, int numChannels);
 
     juce::AudioBuffer<float> dryBuffer; // the block as it entered the chain
+   #if ZIRNA_SVF_SSE2
+    FusedOutputStage fusedOutput;        // the output stage, while the last mode feeds it
+   #endif
 
     JUCE_DECLARE_NON_COPYABLE (ZirnaProcessor)
 };

@@ -2,7 +2,10 @@
 
 #include "engine/ZirnaProcessor.h"
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -267,4 +270,78 @@ TEST_F (EffectChain, BlocksLongerThanPreparedAreProcessedInSlices)
             ASSERT_EQ (copy.getSample (c, i), longBlock.getSample (c, i));
 
     EXPECT_EQ (sliced->inputPeak, chain->inputPeak);
+}
+
+TEST_F (EffectChain, LastModeFeedingTheOutputStageMatchesTheOutputStagesOwnPass)
+{
+    // The same chain twice, one with its output stage always run as a pass of its own; the
+    // steps switch the modes, sub-modes and output settings the way the fed form depends on.
+    auto reference = std::make_unique<ZirnaProcessor>();
+    reference->fuseOutputStage = false;
+    ZirnaProcessor* const chains[] = { chain.get(), reference.get() };
+
+    for (auto* c : chains)
+    {
+        c->highPassCutoff.fill (120.0f);
+        c->lowPassCutoff.fill (9000.0f);
+        c->dryWetMix.mix.setCurrentAndTargetValue (0.7f);
+        c->outputGain.setGainDecibels (-3.0f);
+        c->setWowFlutterAmount (60.0f);
+        c->alienMode.setModulationAmount (0.8f);
+        c->setDelayAmount (50.0f);
+        c->setReverbAmount (50.0f);
+        c->alienMode.setMode (AlienModeProcessor::flangerMode);
+        c->starsMode.setTapeDelayTime (0.004f);   // shorter than most blocks: lines read what the block wrote
+        c->prepare ({ 48000.0, (juce::uint32) blockSize, 2 });
+
+        for (juce::ZEKProcessorBase* mode : { (juce::ZEKProcessorBase*) &c->zirnaMode, (juce::ZEKProcessorBase*) &c->starsMode,
+                                              (juce::ZEKProcessorBase*) &c->moonMode })
+            mode->setEnabledWithoutFade (false);
+
+        c->alienMode.setEnabledWithoutFade (true);
+    }
+
+    struct Step { const char* what; std::function<void (ZirnaProcessor&)> change; };
+    const Step steps[] = {
+        { "flanger alone", [] (ZirnaProcessor&) {} },
+        { "wow/flutter before it", [] (ZirnaProcessor& c) { c.zirnaMode.setEnabled (true); } },
+        { "tape delay fading in after it", [] (ZirnaProcessor& c) { c.starsMode.setEnabled (true); } },
+        { "flanger fading out before the tape delay", [] (ZirnaProcessor& c) { c.alienMode.setEnabled (false); } },
+        { "output gain moving", [] (ZirnaProcessor& c) { c.outputGain.setGainDecibels (2.0f); } },
+        { "mix moving", [] (ZirnaProcessor& c) { c.dryWetMix.mix.setTargetValue (0.4f); } },
+        { "tape delay fading out, flanger fading in", [] (ZirnaProcessor& c) { c.starsMode.setEnabled (false); c.alienMode.setEnabled (true); } },
+        { "flanger crossfading to chorus", [] (ZirnaProcessor& c) { c.alienMode.setMode (AlienModeProcessor::chorusMode); } },
+        { "back to the flanger", [] (ZirnaProcessor& c) { c.alienMode.setMode (AlienModeProcessor::flangerMode); } },
+        { "reverb after the flanger", [] (ZirnaProcessor& c) { c.moonMode.setEnabled (true); } },
+        { "filters before the modes", [] (ZirnaProcessor& c) { c.moonMode.setEnabled (false); c.filterMode = 0; } },
+    };
+
+    const int lengths[] = { 1, 7, 64, 333, 512, 2000 };
+    int blocksRun = 0;
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+
+        for (auto* c : chains)
+            step.change (*c);
+
+        for (int run = 0; run < 30; ++run)
+        {
+            const int n = lengths[blocksRun++ % 6];
+            juce::AudioBuffer<float> fed (2, n);
+            fillNoise (fed);
+            juce::AudioBuffer<float> own (fed);
+
+            for (auto [c, b] : { std::pair { chain.get(), &fed }, std::pair { reference.get(), &own } })
+                c->process (b->getArrayOfWritePointers(), b->getArrayOfWritePointers(), n, 2, 2);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (std::memcmp (fed.getReadPointer (c, i), own.getReadPointer (c, i), sizeof (float)), 0)
+                        << "channel " << c << ", sample " << i << " of a block of " << n;
+
+            ASSERT_EQ (chain->outputPeak, reference->outputPeak);
+        }
+    }
 }
