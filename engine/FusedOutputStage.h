@@ -13,8 +13,9 @@
     The output stage of one slice of the chain, two channels. The chain opens it when its
     output stage is at rest and a single mode, itself not fading, runs last; that mode may
     then pass on each sample of the slice as soon as the sample is final, so that the
-    filters' recursion runs in the time the mode's own work takes. Every sample gets exactly
-    the arithmetic of the chain's own pass over the slice, in the same order.
+    filters' recursion runs in the time the mode's own work takes. The blend, gain and meter
+    follow in a pass of their own over the filtered slice, four samples at a time. Every
+    sample gets exactly the arithmetic of the chain's own pass over the slice.
 
     A mode takes a copy of the lanes, pushes sample next, next + 1 ... on it (each already
     written to the slice's channels) and hands the copy back with carryOn(); the chain
@@ -23,7 +24,7 @@
 class FusedOutputStage
 {
 public:
-    /** The blend, output gain and peak of each filtered sample. */
+    /** The blend against the chain's input and the output gain. */
     struct Blend
     {
         const float* dryLeft = nullptr;
@@ -31,24 +32,15 @@ public:
         float dryShare = 1.0f;   // 1 - mix
         float wetShare = 0.0f;   // mix, 0..1
         float gain = 1.0f;       // output gain at rest, linear
-        float peak = 0.0f;       // largest absolute output of the left channel so far
-
-        float operator() (int channel, int i, float filtered) noexcept
-        {
-            auto out = dryShare * (channel == 0 ? dryLeft : dryRight)[i] + wetShare * filtered;
-            out *= gain;
-
-            if (channel == 0)
-            {
-                const float magnitude = std::abs (out);
-                peak = peak < magnitude ? magnitude : peak;
-            }
-
-            return out;
-        }
     };
 
-    using Lanes = StateVariableFilter::PairInLanes<Blend>;
+    // The filters leave their outputs as they are; the blend pass takes them from there.
+    struct Unchanged
+    {
+        float operator() (int, int, float filtered) const noexcept { return filtered; }
+    };
+
+    using Lanes = StateVariableFilter::PairInLanes<Unchanged>;
 
     /** Opens the pass over the slice held in left and right, on copies of the filters
         (*highPass[0..1], *lowPass[0..1]), which close() writes back. */
@@ -61,7 +53,10 @@ public:
             low[c] = *lowPass[c];
         }
 
-        lanes.emplace (left, right, high, highCutoffHz, 0.0f, low, lowCutoffHz, 0.0f, blend);
+        lanes.emplace (left, right, high, highCutoffHz, 0.0f, low, lowCutoffHz, 0.0f, Unchanged());
+        channels[0] = left;
+        channels[1] = right;
+        mix = blend;
         pushed = 0;
     }
 
@@ -82,14 +77,14 @@ public:
     }
 
     /** Pushes the samples from next() up to numSamples (> 0) and finishes the pass: the
-        filters go back to *highPass[0..1] and *lowPass[0..1]; returns the left channel's peak. */
+        filters go back to *highPass[0..1] and *lowPass[0..1]; then blends the slice and
+        returns the left channel's peak after the gain. */
     float close (int numSamples, StateVariableFilter* const* highPass, StateVariableFilter* const* lowPass) noexcept
     {
         for (int t = pushed; t < numSamples; ++t)
             lanes->push (t);
 
         lanes->end (numSamples);
-        const float peak = lanes->finishingStage().peak;
         lanes.reset();
 
         for (int c = 0; c < 2; ++c)
@@ -98,12 +93,68 @@ public:
             *lowPass[c] = low[c];
         }
 
-        return peak;
+        return blendAndMeter (numSamples);
     }
 
 private:
+    // out = (dryShare x dry + wetShare x filtered) x gain for every sample of the slice, and
+    // the largest absolute value of the left channel's (0 at least; a value that is not a
+    // number never counts), as one sample at a time would find it.
+    float blendAndMeter (int numSamples) const noexcept
+    {
+        const __m128 dryShare = _mm_set1_ps (mix.dryShare);
+        const __m128 wetShare = _mm_set1_ps (mix.wetShare);
+        const __m128 gain = _mm_set1_ps (mix.gain);
+        const __m128 signBit = _mm_set1_ps (-0.0f);
+        const float* const dry[2] = { mix.dryLeft, mix.dryRight };
+        __m128 peaks = _mm_setzero_ps();
+        int i = 0;
+
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                const __m128 out = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (dryShare, _mm_loadu_ps (dry[c] + i)),
+                                                           _mm_mul_ps (wetShare, _mm_loadu_ps (channels[c] + i))),
+                                               gain);
+                _mm_storeu_ps (channels[c] + i, out);
+
+                // max (a, b) gives b where either is not a number: peak < |out| ? |out| : peak.
+                if (c == 0)
+                    peaks = _mm_max_ps (_mm_andnot_ps (signBit, out), peaks);
+            }
+        }
+
+        alignas (16) float lanePeaks[4];
+        _mm_store_ps (lanePeaks, peaks);
+        float peak = 0.0f;
+
+        for (const float p : lanePeaks)
+            peak = peak < p ? p : peak;
+
+        for (; i < numSamples; ++i)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                auto out = mix.dryShare * dry[c][i] + mix.wetShare * channels[c][i];
+                out *= mix.gain;
+                channels[c][i] = out;
+
+                if (c == 0)
+                {
+                    const float magnitude = std::abs (out);
+                    peak = peak < magnitude ? magnitude : peak;
+                }
+            }
+        }
+
+        return peak;
+    }
+
     StateVariableFilter high[2], low[2];
     std::optional<Lanes> lanes;
+    float* channels[2] = { nullptr, nullptr };
+    Blend mix;
     int pushed = 0;
 };
 #endif

@@ -213,9 +213,8 @@ public:
     2 ... in turn; push (t) finishes sample t - 1 (left[t - 1] = finish (0, t - 1, low-pass
     output), then the right channel the same way), end (numSamples) the last one.
 
-    finish is copied in, so a stage can carry state of its own along (finishingStage()).
-    A copy of the whole object carries the pass on from where the original stopped; a loop
-    that works on a local copy can keep the filter states in registers.
+    finish is copied in. A copy of the whole object carries the pass on from where the
+    original stopped; a loop that works on a local copy can keep the filter states in registers.
 */
 template <typename Finish>
 class StateVariableFilter::PairInLanes
@@ -279,9 +278,6 @@ public:
             lane[i]->band = v[2][i];
         }
     }
-
-    /** The stage that takes the filtered samples: a copy of the one given at construction. */
-    Finish& finishingStage() noexcept { return finish; }
 
 private:
     void step (__m128 x) noexcept
