@@ -28,7 +28,7 @@ inline typename L::Float bitsAsFloat (int bits) noexcept { return L::mask (L::se
 
 /** expm1 (u) in each lane, for u in (-2, -2^-54] or [2, 44): the cases of the scalar
     function that these arguments reach, each with its own operations. */
-template <typename L>
+template <typename L, bool smallNegative>
 inline typename L::Float expm1Lanes (typename L::Float u) noexcept
 {
     using Float = typename L::Float;
@@ -81,9 +81,18 @@ inline typename L::Float expm1Lanes (typename L::Float u) noexcept
     // k != 0: the exponent is put back.
     const Float e2 = L::sub (L::sub (L::mul (L::sub (e, c), x), c), hxs);
     const Int exponent = L::toExponent (k);
-    const Float powerOfTwo = L::mask (L::toExponent (L::sub (L::set (0x7f), k)));      // 2^-k
     const Float whenMinusOne = L::sub (L::mul (half, L::sub (x, e2)), half);
     const Float whenFar = L::sub (L::mask (L::add (L::bitsOf (L::sub (one, L::sub (e2, x))), exponent)), one);          // k <= -2 or k > 56
+
+    if constexpr (smallNegative)
+    {
+        // Every lane in -2 < u <= 0: k is 0, -1, -2 or -3, so the cases of a positive k never arise.
+        Float result = L::select (L::mask (L::equal (k, L::set (-1))), whenMinusOne, whenFar);
+        result = L::select (L::mask (noReduction), whenZero, result);
+        return L::select (L::mask (tiny), u, result);
+    }
+
+    const Float powerOfTwo = L::mask (L::toExponent (L::sub (L::set (0x7f), k)));      // 2^-k
     const Float whenSmall = L::mask (L::add (L::bitsOf (L::sub (L::sub (one, powerOfTwo), L::sub (e2, x))), exponent)); // 1 < k < 23
     const Float whenLarge = L::mask (L::add (L::bitsOf (L::add (L::sub (x, L::add (e2, powerOfTwo)), one)), exponent)); // 23 <= k <= 56
 
@@ -113,13 +122,24 @@ inline typename L::Float softClipLanes (typename L::Float input) noexcept
     const Int bits = L::bitsOf (a);
 
     const Float belowOne = L::mask (L::less (bits, L::set (0x3f800000)));
-    const Float t = expm1Lanes<L> (L::select (belowOne, L::mul (a, L::set (-2.0f)), L::add (a, a)));
-    const Float inside = L::div (L::flip (t, signBit), L::add (t, two));   // a < 1
-    const Float outside = L::sub (one, L::div (two, L::add (t, two)));     // 1 <= a < 22
+    Float y;
 
-    Float y = L::select (belowOne, inside, outside);
+    if (L::all (belowOne))
+    {
+        // Every lane's a < 1 (the usual case): the cases of a larger a are left out.
+        const Float t = expm1Lanes<L, true> (L::mul (a, L::set (-2.0f)));
+        y = L::div (L::flip (t, signBit), L::add (t, two));
+    }
+    else
+    {
+        const Float t = expm1Lanes<L, false> (L::select (belowOne, L::mul (a, L::set (-2.0f)), L::add (a, a)));
+        const Float inside = L::div (L::flip (t, signBit), L::add (t, two));   // a < 1
+        const Float outside = L::sub (one, L::div (two, L::add (t, two)));     // 1 <= a < 22
+        y = L::select (belowOne, inside, outside);
+        y = L::select (L::mask (L::less (bits, L::set (0x41b00000))), y, one);  // a >= 22
+    }
+
     y = L::select (L::mask (L::less (bits, L::set (0x24000000))), L::mul (L::add (one, a), a), y);  // a < 2^-55
-    y = L::select (L::mask (L::less (bits, L::set (0x41b00000))), y, one);                          // a >= 22
 
     y = L::select (L::greater (input, L::set (0.0f)), y, L::flip (y, signBit));
 
