@@ -30,13 +30,6 @@ inline int readPlacesInLanes (Places& places, const ModulatedDelayLine::Cursor& 
     const Float tableEnd = L::set ((float) SineCosineTable::size);
     const Float zero = L::set (0.0f);
     const Float sweep = L::set (0.005f);
-    const Float sampleRate = L::set (line.sampleRate);
-    const Float maxDelay = L::set ((float) line.maxDelaySamples);
-    const Float sizeFloat = L::set ((float) line.size);
-    const Int sizeInt = L::set (line.size);
-    const Int lastIndex = L::set (line.size - 1);
-    const Int one = L::set (1);
-    const Int noIndex = L::set (0);
 
     int j = start;
 
@@ -55,19 +48,11 @@ inline int readPlacesInLanes (Places& places, const ModulatedDelayLine::Cursor& 
         L::store (delaySeconds + j, seconds);
 
         // The read place (ModulatedDelayLine::Cursor::stepReading).
-        Float d = L::mul (seconds, sampleRate);
-        d = L::both (d, L::notLess (d, zero));
-        d = L::min (d, maxDelay);
-        Int writeIndex = L::add (L::set (line.writeIndex + j), L::laneNumbers());
-        writeIndex = L::sub (writeIndex, L::both (L::greater (writeIndex, lastIndex), sizeInt));
-        Float position = L::sub (L::toFloat (writeIndex), d);
-        position = L::select (L::less (position, zero), L::add (position, sizeFloat), position);
-        Int k = L::truncate (position);
-        L::store (places.fraction + j, L::sub (position, L::toFloat (k)));
-        k = L::sub (k, L::both (L::greater (k, lastIndex), sizeInt));
-        Int previous = L::sub (k, one);
-        previous = L::add (previous, L::both (L::less (previous, noIndex), sizeInt));
-        L::store (places.index + j, k);
+        Int previous, index;
+        Float fraction;
+        line.template readPlaces<L> (seconds, line.template writePositions<L> (j), previous, index, fraction);
+        L::store (places.fraction + j, fraction);
+        L::store (places.index + j, index);
         L::store (places.previousIndex + j, previous);
     }
 

@@ -4,6 +4,7 @@
 
 #include "RingClearTracker.h"
 #include "ZeroedSamples.h"
+#include "engine/Sse2Lanes.h"
 
 #include <memory>
 
@@ -99,6 +100,44 @@ struct ModulatedDelayLine
 
             return { k - 1 < 0 ? k - 1 + size : k - 1, k, f };
         }
+
+       #if ZIRNA_SSE2_LANES
+        #if defined (__GNUC__)
+         // Eight-lane forms run only inlined into callers with the AVX2 target.
+         #pragma GCC diagnostic push
+         #pragma GCC diagnostic ignored "-Wpsabi"
+        #endif
+        /** The write positions ahead, ahead + 1 ... samples after writeIndex, one per lane of L
+            (see Sse2Lanes), each wrapped once; ahead + L::width must not pass size. */
+        template <typename L>
+        typename L::Int writePositions (int ahead) const noexcept
+        {
+            const auto position = L::add (L::set (writeIndex + ahead), L::laneNumbers());
+            return L::sub (position, L::both (L::greater (position, L::set (size - 1)), L::set (size)));
+        }
+
+        /** readPlace for every lane of L at once, with exactly its arithmetic lane by lane. */
+        template <typename L>
+        void readPlaces (typename L::Float delaySeconds, typename L::Int writePosition,
+                         typename L::Int& previous, typename L::Int& index, typename L::Float& fraction) const noexcept
+        {
+            const auto zero = L::set (0.0f);
+            const auto sizeInt = L::set (size);
+            auto d = L::mul (delaySeconds, L::set (sampleRate));
+            d = L::both (d, L::notLess (d, zero));   // negative or not a number: 0
+            d = L::min (d, L::set ((float) maxDelaySamples));
+            auto position = L::sub (L::toFloat (writePosition), d);
+            position = L::select (L::less (position, zero), L::add (position, L::set ((float) size)), position);
+            auto k = L::truncate (position);
+            fraction = L::sub (position, L::toFloat (k));
+            index = L::sub (k, L::both (L::greater (k, L::set (size - 1)), sizeInt));
+            previous = L::sub (index, L::set (1));
+            previous = L::add (previous, L::both (L::less (previous, L::set (0)), sizeInt));
+        }
+        #if defined (__GNUC__)
+         #pragma GCC diagnostic pop
+        #endif
+       #endif
 
         /** The arithmetic of one sample, with hooks for a lazily cleared line:
             noteWrite() runs after the write, read (position) fetches a sample. */
