@@ -152,7 +152,8 @@ Output TapeSaturator::processPairWith (TapeSaturator& left, TapeSaturator& right
     if (left.oversampling == right.oversampling)
     {
         const int factor = left.oversampling;
-        const int sliceLength = std::min (stagingSize, oversampledSize / factor);
+        // Two channels' samples share each buffer.
+        const int sliceLength = std::min (stagingSize / 2, oversampledSize / (2 * factor));
 
         // The interpolation of a stretch of samples runs in the same pass as the decimation
         // of the stretch before it, whose soft clip was worked out in between: four
@@ -164,16 +165,20 @@ Output TapeSaturator::processPairWith (TapeSaturator& left, TapeSaturator& right
             const int n = std::min (sliceLength, numSamples - start);
             const int count = n * factor;
 
-            // Staging (the driven input), left in the left saturator's buffer, right in the right one's.
+            // Staging (the driven input), the two channels interleaved in the left saturator's
+            // buffer: a step takes both channels' samples in one load.
+            float* const staged = left.stagingBuffer;
+
             for (int i = 0; i < n; ++i)
             {
-                left.stagingBuffer[i] = (drive[start + i] * 59.0f + 1.0f) * inLeft[start + i];
-                right.stagingBuffer[i] = (drive[start + i] * 59.0f + 1.0f) * inRight[start + i];
+                staged[2 * i] = (drive[start + i] * 59.0f + 1.0f) * inLeft[start + i];
+                staged[2 * i + 1] = (drive[start + i] * 59.0f + 1.0f) * inRight[start + i];
             }
 
-            // The soft-clipped interpolation output of each channel.
-            float* clippedLeft = left.oversampledBuffer;
-            float* clippedRight = right.oversampledBuffer;
+            // The soft-clipped interpolation outputs, the two channels interleaved in the left
+            // saturator's buffer: a step stores and loads both at once, and one soft clip runs
+            // over a stretch of both.
+            float* const clipped = left.oversampledBuffer;
 
             zirna_saturator_detail::CascadeLanes lanes (left.upState, right.upState, left.downState, right.downState,
                                 left.upCoefficient, right.upCoefficient, left.downCoefficient, right.downCoefficient);
@@ -199,24 +204,20 @@ Output TapeSaturator::processPairWith (TapeSaturator& left, TapeSaturator& right
                     if (t < upLength && (upFirst + t) % factor == 0)
                     {
                         const int i = (upFirst + t) / factor;
-                        x = _mm_mul_ps (factorAsFloat, _mm_setr_ps (left.stagingBuffer[i], right.stagingBuffer[i], 0.0f, 0.0f));
+                        x = _mm_mul_ps (factorAsFloat, _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (staged + 2 * i)));
                     }
 
                     if (t < downLength)
-                        x = _mm_or_ps (_mm_and_ps (upLanes, x),
-                                       _mm_setr_ps (0.0f, 0.0f, clippedLeft[downFirst + t], clippedRight[downFirst + t]));
+                        x = _mm_loadh_pi (x, reinterpret_cast<const __m64*> (clipped + 2 * (downFirst + t)));
 
-                    alignas (16) float y[4];
-                    _mm_store_ps (y, lanes.step (x));
+                    const __m128 y = lanes.step (x);
 
                     if (t < upLength)
-                    {
-                        clippedLeft[upFirst + t] = y[0];
-                        clippedRight[upFirst + t] = y[1];
-                    }
+                        _mm_storel_pi (reinterpret_cast<__m64*> (clipped + 2 * (upFirst + t)), y);
 
                     if (t < downLength && (downFirst + t) % factor == 0)
-                        output (start + (downFirst + t) / factor, y[2], y[3]);
+                        output (start + (downFirst + t) / factor, _mm_cvtss_f32 (_mm_movehl_ps (y, y)),
+                                _mm_cvtss_f32 (_mm_shuffle_ps (y, y, _MM_SHUFFLE (3, 3, 3, 3))));
                 };
 
                 for (int t = 0; t < shared; ++t)
@@ -233,8 +234,7 @@ Output TapeSaturator::processPairWith (TapeSaturator& left, TapeSaturator& right
                 }
 
                 // The soft clip of the stretch just interpolated, for the next pass.
-                TanhSoftClip::processBlock (clippedLeft + upFirst, upLength);
-                TanhSoftClip::processBlock (clippedRight + upFirst, upLength);
+                TanhSoftClip::processBlock (clipped + 2 * upFirst, 2 * upLength);
             }
 
             lanes.store (left.upState, right.upState, left.downState, right.downState);
