@@ -81,11 +81,14 @@ public:
         returns the left channel's peak after the gain. */
     float close (int numSamples, StateVariableFilter* const* highPass, StateVariableFilter* const* lowPass) noexcept
     {
-        for (int t = pushed; t < numSamples; ++t)
-            lanes->push (t);
-
-        lanes->end (numSamples);
+        // On a copy local to the loop, so that the filter states stay in registers.
+        Lanes rest = *lanes;
         lanes.reset();
+
+        for (int t = pushed; t < numSamples; ++t)
+            rest.push (t);
+
+        rest.end (numSamples);
 
         for (int c = 0; c < 2; ++c)
         {
