@@ -11,11 +11,11 @@
 #if ZIRNA_SVF_SSE2
 /**
     The output stage of one slice of the chain, two channels. The chain opens it when its
-    output stage is at rest and a single mode, itself not fading, runs last; that mode may
-    then pass on each sample of the slice as soon as the sample is final, so that the
-    filters' recursion runs in the time the mode's own work takes. The blend, gain and meter
-    follow in a pass of their own over the filtered slice, four samples at a time. Every
-    sample gets exactly the arithmetic of the chain's own pass over the slice.
+    output stage is at rest and the last mode that runs is neither fading nor followed by a
+    fading one; that mode may then pass on each sample of the slice as soon as the sample is
+    final, so that the filters' recursion runs in the mode's own loop. The blend, gain and
+    meter follow in a pass of their own over the filtered slice, four samples at a time.
+    Every sample gets exactly the arithmetic of the chain's own pass over the slice.
 
     A mode takes a copy of the lanes, pushes sample next, next + 1 ... on it (each already
     written to the slice's channels) and hands the copy back with carryOn(); the chain
