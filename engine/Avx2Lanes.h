@@ -24,6 +24,9 @@ struct Avx2Lanes
     using Float = __m256;
     using Int = __m256i;
 
+    /** True when the processor has AVX2, so that code with these lanes may run. */
+    static inline const bool available = __builtin_cpu_supports ("avx2");
+
     [[gnu::target ("avx2")]] static Float set (float v) noexcept                      { return _mm256_set1_ps (v); }
     [[gnu::target ("avx2")]] static Int set (int v) noexcept                          { return _mm256_set1_epi32 (v); }
     [[gnu::target ("avx2")]] static Int laneNumbers() noexcept                        { return _mm256_set_epi32 (7, 6, 5, 4, 3, 2, 1, 0); }

@@ -70,8 +70,6 @@ int readPlacesInFourLanes (Places& places, const ModulatedDelayLine::Cursor& lin
 }
 
  #if ZIRNA_AVX2_LANES
-const bool flangerHasAvx2 = __builtin_cpu_supports ("avx2");
-
 template <typename Places>
 [[gnu::target ("avx2"), gnu::flatten]] int readPlacesInEightLanes (Places& places, const ModulatedDelayLine::Cursor& line,
                                                                   const float* amount, const float* baseDelay,
@@ -139,7 +137,7 @@ void FlangerEngine::findReadPlacesOfOneSide (ReadPlaces& places, const Modulated
 
    #if ZIRNA_SSE2_LANES
    #if ZIRNA_AVX2_LANES
-    if (flangerHasAvx2)
+    if (Avx2Lanes::available)
         j = readPlacesInEightLanes (places, line, amount, baseDelay, oscillatorValues, delaySeconds, numSamples);
    #endif
     j = readPlacesInFourLanes (places, line, amount, baseDelay, oscillatorValues, delaySeconds, numSamples, j);

@@ -475,9 +475,6 @@ void grainShapesSse2 (const float* minLength, const float* maxLength, const floa
     grainShapesWith<GrainAvx2Lanes> (minLength, maxLength, spreadPlace, size, spread, dir, grainLength, step);
 }
   #pragma GCC diagnostic pop
-
-const bool processorHasAvx2 = __builtin_cpu_supports ("avx2");
-
  #endif
 } // namespace
 
@@ -486,7 +483,7 @@ void GranularDelayEngine::processBatched (const float* input, int grains, const 
                                           float* output, int numSamples) noexcept
 {
    #if ZIRNA_AVX2_LANES
-    const bool wide = processorHasAvx2;
+    const bool wide = Avx2Lanes::available;
     const int batch = wide ? GrainAvx2Lanes::width : GrainSse2Lanes::width;
    #else
     [[maybe_unused]] constexpr bool wide = false;

@@ -19,15 +19,13 @@
  #endif
 namespace
 {
- #if ZIRNA_AVX2_LANES
-const bool tanhHasAvx2 = __builtin_cpu_supports ("avx2");
- #endif
-
 template <typename L>
 inline typename L::Float bitsAsFloat (int bits) noexcept { return L::mask (L::set (bits)); }
 
 /** expm1 (u) in each lane, for u in (-2, -2^-54] or [2, 44): the cases of the scalar
-    function that these arguments reach, each with its own operations. */
+    function that these arguments reach, each with its own operations. With smallNegative,
+    for a register whose lanes all lie in (-2, 0]: the cases of a positive exponent, which
+    those never reach, are left out. */
 template <typename L, bool smallNegative>
 inline typename L::Float expm1Lanes (typename L::Float u) noexcept
 {
@@ -193,7 +191,7 @@ void TanhSoftClip::processBlock (float* values, int count, bool eightWide) noexc
     int i = 0;
 
    #if ZIRNA_AVX2_LANES
-    if (tanhHasAvx2 && eightWide)
+    if (Avx2Lanes::available && eightWide)
         i = processInEightLanes (values, count);
    #else
     (void) eightWide;
