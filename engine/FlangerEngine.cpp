@@ -1,6 +1,7 @@
 #include "engine/FlangerEngine.h"
 
 #include "engine/Avx2Lanes.h"
+#include "engine/StateVariableFilter.h"
 
 namespace
 {
@@ -17,10 +18,12 @@ inline float flangerDelay (float lfo, float amount, float baseDelay) noexcept
  #endif
 namespace
 {
-/** The read places of samples start.. of a stage, L::width at a time, with exactly the
-    arithmetic of the one-sample form below; returns where it stopped. */
+/** The read places of both sides for samples start.. of a stage, L::width at a time, with
+    exactly the arithmetic of the one-sample form below; returns where it stopped. */
 template <typename L, typename Places>
-inline int readPlacesInLanes (Places& places, const ModulatedDelayLine::Cursor& line, const float* amount, const float* baseDelay,
+inline int readPlacesInLanes (Places& placesLeft, Places& placesRight,
+                              const ModulatedDelayLine::Cursor& left, const ModulatedDelayLine::Cursor& right,
+                              const float* amount, const float* baseDelay,
                               float* oscillatorValues, float* delaySeconds, int numSamples, int start) noexcept
 {
     using Float = typename L::Float;
@@ -31,29 +34,45 @@ inline int readPlacesInLanes (Places& places, const ModulatedDelayLine::Cursor& 
     const Float zero = L::set (0.0f);
     const Float sweep = L::set (0.005f);
 
-    int j = start;
-
-    for (; j + L::width <= numSamples; j += L::width)
+    // The oscillator (SineLfo, SineCosineTable::sineAtPosition) at the phases p[0 .. width - 1].
+    const auto oscillator = [&] (const float* p) noexcept
     {
-        // The oscillator (SineLfo, SineCosineTable::sineAtPosition).
-        Float x = L::mul (L::timesInDouble (L::load (places.oscillatorPhase + j), 6.283185307179586), indexScale);
+        Float x = L::mul (L::timesInDouble (L::load (p), 6.283185307179586), indexScale);
         x = L::both (x, L::both (L::notLess (x, zero), L::less (x, tableEnd)));
         const Int entry = L::truncate (x);
         Float below, above;
         L::loadPairs (SineCosineTable::sine, entry, below, above);
-        const Float lfo = L::add (below, L::mul (L::sub (above, below), L::sub (x, L::toFloat (entry))));
+        return L::add (below, L::mul (L::sub (above, below), L::sub (x, L::toFloat (entry))));
+    };
 
-        const Float seconds = L::add (L::mul (L::add (L::mul (lfo, sweep), sweep), L::load (amount + j)), L::load (baseDelay + j));
-        L::store (oscillatorValues + j, lfo);
-        L::store (delaySeconds + j, seconds);
-
-        // The read place (ModulatedDelayLine::Cursor::stepReading).
+    // The read place (ModulatedDelayLine::Cursor::stepReading).
+    const auto findPlaces = [] (Places& places, const ModulatedDelayLine::Cursor& line, Float seconds, int j) noexcept
+    {
         Int previous, index;
         Float fraction;
         line.template readPlaces<L> (seconds, line.template writePositions<L> (j), previous, index, fraction);
         L::store (places.fraction + j, fraction);
         L::store (places.index + j, index);
         L::store (places.previousIndex + j, previous);
+    };
+
+    // Copies the optimiser knows no store below can reach, so their fields stay in registers.
+    const ModulatedDelayLine::Cursor lineLeft = left, lineRight = right;
+    int j = start;
+
+    for (; j + L::width <= numSamples; j += L::width)
+    {
+        const Float amountNow = L::load (amount + j);
+        const Float baseDelayNow = L::load (baseDelay + j);
+        const Float lfoLeft = oscillator (placesLeft.oscillatorPhase + j);
+        const Float lfoRight = oscillator (placesRight.oscillatorPhase + j);
+        const Float secondsLeft = L::add (L::mul (L::add (L::mul (lfoLeft, sweep), sweep), amountNow), baseDelayNow);
+        const Float secondsRight = L::add (L::mul (L::add (L::mul (lfoRight, sweep), sweep), amountNow), baseDelayNow);
+        L::store (oscillatorValues + j, lfoRight);
+        L::store (delaySeconds + j, secondsRight);
+
+        findPlaces (placesLeft, lineLeft, secondsLeft, j);
+        findPlaces (placesRight, lineRight, secondsRight, j);
     }
 
     return j;
@@ -63,19 +82,26 @@ template <typename Places>
  #if defined (__GNUC__)
 [[gnu::flatten]]
  #endif
-int readPlacesInFourLanes (Places& places, const ModulatedDelayLine::Cursor& line, const float* amount, const float* baseDelay,
+int readPlacesInFourLanes (Places& placesLeft, Places& placesRight,
+                           const ModulatedDelayLine::Cursor& left, const ModulatedDelayLine::Cursor& right,
+                           const float* amount, const float* baseDelay,
                            float* oscillatorValues, float* delaySeconds, int numSamples, int start) noexcept
 {
-    return readPlacesInLanes<Sse2Lanes> (places, line, amount, baseDelay, oscillatorValues, delaySeconds, numSamples, start);
+    return readPlacesInLanes<Sse2Lanes> (placesLeft, placesRight, left, right, amount, baseDelay,
+                                         oscillatorValues, delaySeconds, numSamples, start);
 }
 
  #if ZIRNA_AVX2_LANES
 template <typename Places>
-[[gnu::target ("avx2"), gnu::flatten]] int readPlacesInEightLanes (Places& places, const ModulatedDelayLine::Cursor& line,
+[[gnu::target ("avx2"), gnu::flatten]] int readPlacesInEightLanes (Places& placesLeft, Places& placesRight,
+                                                                  const ModulatedDelayLine::Cursor& left,
+                                                                  const ModulatedDelayLine::Cursor& right,
                                                                   const float* amount, const float* baseDelay,
-                                                                  float* oscillatorValues, float* delaySeconds, int numSamples) noexcept
+                                                                  float* oscillatorValues, float* delaySeconds,
+                                                                  int numSamples) noexcept
 {
-    return readPlacesInLanes<Avx2Lanes> (places, line, amount, baseDelay, oscillatorValues, delaySeconds, numSamples, 0);
+    return readPlacesInLanes<Avx2Lanes> (placesLeft, placesRight, left, right, amount, baseDelay,
+                                         oscillatorValues, delaySeconds, numSamples, 0);
 }
  #endif
 } // namespace
@@ -113,49 +139,67 @@ void FlangerEngine::findReadPlaces (ReadPlaces& placesLeft, ReadPlaces& placesRi
     float phaseLeft = lfoLeft.phase, phaseRight = lfoRight.phase;
     const float incrementLeft = lfoLeft.phaseIncrementScale, incrementRight = lfoRight.phaseIncrementScale;
 
-    for (int j = 0; j < n; ++j)
+    if (StateVariableFilter::sameBits (phaseLeft, phaseRight) && StateVariableFilter::sameBits (incrementLeft, incrementRight))
     {
-        placesLeft.oscillatorPhase[j] = phaseLeft;
-        placesRight.oscillatorPhase[j] = SineLfo::offsetPhase (phaseRight, stereo[j]);
-        phaseLeft = SineLfo::advancedPhase (phaseLeft, rate[j], incrementLeft);
-        phaseRight = SineLfo::advancedPhase (phaseRight, rate[j], incrementRight);
+        // Oscillators in step (the usual case: they start together and take the same rates)
+        // stay in step: one recurrence serves both.
+        for (int j = 0; j < n; ++j)
+        {
+            placesLeft.oscillatorPhase[j] = phaseLeft;
+            placesRight.oscillatorPhase[j] = SineLfo::offsetPhase (phaseLeft, stereo[j]);
+            phaseLeft = SineLfo::advancedPhase (phaseLeft, rate[j], incrementLeft);
+        }
+
+        phaseRight = phaseLeft;
+    }
+    else
+    {
+        for (int j = 0; j < n; ++j)
+        {
+            placesLeft.oscillatorPhase[j] = phaseLeft;
+            placesRight.oscillatorPhase[j] = SineLfo::offsetPhase (phaseRight, stereo[j]);
+            phaseLeft = SineLfo::advancedPhase (phaseLeft, rate[j], incrementLeft);
+            phaseRight = SineLfo::advancedPhase (phaseRight, rate[j], incrementRight);
+        }
     }
 
     lfoLeft.phase = phaseLeft;
     lfoRight.phase = phaseRight;
 
-    float unusedValues[stageSamples], unusedSeconds[stageSamples];
-    findReadPlacesOfOneSide (placesLeft, left, amount, baseDelay, unusedValues, unusedSeconds, n);
-    findReadPlacesOfOneSide (placesRight, right, amount, baseDelay, lfoOutput + start, delayTimes + start, n);
-}
-
-void FlangerEngine::findReadPlacesOfOneSide (ReadPlaces& places, const ModulatedDelayLine::Cursor& line,
-                                             const float* amount, const float* baseDelay,
-                                             float* oscillatorValues, float* delaySeconds, int numSamples) noexcept
-{
+    // The right side's oscillator values and delay times go to the scratch arrays.
+    float* const oscillatorValues = lfoOutput + start;
+    float* const delaySeconds = delayTimes + start;
     int j = 0;
 
    #if ZIRNA_SSE2_LANES
    #if ZIRNA_AVX2_LANES
     if (Avx2Lanes::available)
-        j = readPlacesInEightLanes (places, line, amount, baseDelay, oscillatorValues, delaySeconds, numSamples);
+        j = readPlacesInEightLanes (placesLeft, placesRight, left, right, amount, baseDelay, oscillatorValues, delaySeconds, n);
    #endif
-    j = readPlacesInFourLanes (places, line, amount, baseDelay, oscillatorValues, delaySeconds, numSamples, j);
+    j = readPlacesInFourLanes (placesLeft, placesRight, left, right, amount, baseDelay, oscillatorValues, delaySeconds, n, j);
    #endif
 
-    for (; j < numSamples; ++j)
+    for (; j < n; ++j)
     {
-        const float lfo = SineLfo::valueAt (places.oscillatorPhase[j]);
-        const float seconds = flangerDelay (lfo, amount[j], baseDelay[j]);
+        findReadPlace (placesLeft, left, amount[j], baseDelay[j], j);
+        const float lfo = findReadPlace (placesRight, right, amount[j], baseDelay[j], j);
         oscillatorValues[j] = lfo;
-        delaySeconds[j] = seconds;
-
-        auto writeIndex = line.writeIndex + j;
-        if (writeIndex >= line.size)
-            writeIndex -= line.size;
-        const auto place = line.readPlace (seconds, writeIndex);
-        places.fraction[j] = place.fraction;
-        places.index[j] = place.index;
-        places.previousIndex[j] = place.previous;
+        delaySeconds[j] = flangerDelay (lfo, amount[j], baseDelay[j]);
     }
+}
+
+float FlangerEngine::findReadPlace (ReadPlaces& places, const ModulatedDelayLine::Cursor& line,
+                                    float amount, float baseDelay, int j) noexcept
+{
+    const float lfo = SineLfo::valueAt (places.oscillatorPhase[j]);
+    const float seconds = flangerDelay (lfo, amount, baseDelay);
+
+    auto writeIndex = line.writeIndex + j;
+    if (writeIndex >= line.size)
+        writeIndex -= line.size;
+    const auto place = line.readPlace (seconds, writeIndex);
+    places.fraction[j] = place.fraction;
+    places.index[j] = place.index;
+    places.previousIndex[j] = place.previous;
+    return lfo;
 }

@@ -128,9 +128,8 @@ private:
                          const float* rate, const float* stereo, const float* amount, const float* baseDelay,
                          int start, int n) noexcept;
 
-    // One side's oscillator values, delay times (seconds) and read places, from the
-    // oscillator phases in places.
-    static void findReadPlacesOfOneSide (ReadPlaces& places, const ModulatedDelayLine::Cursor& line,
-                                         const float* amount, const float* baseDelay,
-                                         float* oscillatorValues, float* delaySeconds, int numSamples) noexcept;
+    // One side's read place for sample j of a stage, from the oscillator phase in places;
+    // returns the oscillator's value.
+    static float findReadPlace (ReadPlaces& places, const ModulatedDelayLine::Cursor& line,
+                                float amount, float baseDelay, int j) noexcept;
 };

@@ -272,20 +272,27 @@ TEST (ChannelPairReference, FlangerAndWowFlutterPairsMatchOneChannelAtATime)
                 right.line->clearLazily();
             }
 
+            // One block of the left side alone: from then on the left oscillator is ahead of the right.
+            const bool leftAlone = blockCount == 4;
+            const float* const inRight = leftAlone ? nullptr : in.right.data() + start;
+            float* const outRight = leftAlone ? nullptr : out.right.data() + start;
+
             if (flanger)
-                engineFlanger->process (in.left.data() + start, in.right.data() + start, base.data() + start,
+                engineFlanger->process (in.left.data() + start, inRight, base.data() + start,
                                         feedback.data() + start, rate.data() + start, amount.data() + start,
-                                        stereo.data() + start, out.left.data() + start, out.right.data() + start, n);
+                                        stereo.data() + start, out.left.data() + start, outRight, n);
             else
-                engineWow->process (in.left.data() + start, in.right.data() + start, base.data() + start,
+                engineWow->process (in.left.data() + start, inRight, base.data() + start,
                                     rate.data() + start, amount.data() + start, stereo.data() + start,
-                                    out.left.data() + start, out.right.data() + start, n);
+                                    out.left.data() + start, outRight, n);
 
             for (int i = start; i < start + n; ++i)
             {
                 const float fb = flanger ? feedback[(size_t) i] : 0.0f;
                 expected.left[(size_t) i] = left.process (in.left[(size_t) i], rate[(size_t) i], nullptr, fb, time (i));
-                expected.right[(size_t) i] = right.process (in.right[(size_t) i], rate[(size_t) i], &stereo[(size_t) i], fb, time (i));
+
+                if (! leftAlone)
+                    expected.right[(size_t) i] = right.process (in.right[(size_t) i], rate[(size_t) i], &stereo[(size_t) i], fb, time (i));
             }
         }, ModulatedDelayPair::maxBlockSamples);
 
