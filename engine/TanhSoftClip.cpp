@@ -1,6 +1,6 @@
 #include "engine/TanhSoftClip.h"
 
-#include "engine/Avx2Lanes.h"
+#include "engine/Avx512Lanes.h"
 
 // The lane form below follows the single-precision tanh and expm1 of fdlibm, which the
 // C library's tanhf is built on; its constants are fdlibm's. The notice that comes with
@@ -183,18 +183,30 @@ int processInFourLanes (float* values, int count) noexcept
     return processInLanes<Avx2Lanes> (values, count);
 }
  #endif
+
+ #if ZIRNA_AVX512_LANES
+[[gnu::target ("avx512f,avx512dq"), gnu::flatten]] int processInSixteenLanes (float* values, int count) noexcept
+{
+    return processInLanes<Avx512Lanes> (values, count);
+}
+ #endif
 } // namespace
 #endif
 
-void TanhSoftClip::processBlock (float* values, int count, bool eightWide) noexcept
+void TanhSoftClip::processBlock (float* values, int count, Width widest) noexcept
 {
     int i = 0;
 
+   #if ZIRNA_AVX512_LANES
+    if (Avx512Lanes::available && widest == Width::sixteen)
+        i = processInSixteenLanes (values, count);
+   #endif
+
    #if ZIRNA_AVX2_LANES
-    if (Avx2Lanes::available && eightWide)
-        i = processInEightLanes (values, count);
+    if (Avx2Lanes::available && widest != Width::four)
+        i += processInEightLanes (values + i, count - i);
    #else
-    (void) eightWide;
+    (void) widest;
    #endif
 
    #if ZIRNA_SSE2_LANES

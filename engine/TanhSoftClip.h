@@ -9,7 +9,7 @@
     worked out in double precision and rounded to float, and the C library's
     single-precision tanh is taken of it (of -x for x <= 0, negated after).
 
-    processBlock() gives the same results, bit for bit, eight or four values at a time.
+    processBlock() gives the same results, bit for bit, sixteen, eight or four values at a time.
     The C library's single-precision tanh, and the expm1 it is built on, are fdlibm's
     (argument reduction by ln 2, a rational approximation on the reduced range, then
     the exponent put back); processBlock() runs exactly those operations, in their
@@ -27,7 +27,11 @@ struct TanhSoftClip
         return x > 0.0f ? std::tanh ((float) (e * (double) x)) : -std::tanh ((float) (e * (double) -x));
     }
 
+    /** The widest registers processBlock() may take. */
+    enum class Width { sixteen, eight, four };
+
     /** values[i] = process (values[i]) for every i < count, several values at a time:
-        eight at a time on processors with AVX2 unless eightWide is false, else four. */
-    static void processBlock (float* values, int count, bool eightWide = true) noexcept;
+        sixteen at a time on processors with AVX-512 (F and DQ), eight on those with AVX2,
+        else four; never more than widest. */
+    static void processBlock (float* values, int count, Width widest = Width::sixteen) noexcept;
 };

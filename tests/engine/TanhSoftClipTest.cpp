@@ -32,15 +32,22 @@ float fromBits (std::uint32_t b)
     return x;
 }
 
-// Every input of the lane form (eight or four wide) against the one-value form, bit for bit
-// (NaNs included); returns the number of differences and reports the first few.
-long compareAll (const std::vector<float>& inputs, bool eightWide)
+using Width = TanhSoftClip::Width;
+
+const char* nameOf (Width width)
+{
+    return width == Width::sixteen ? "sixteen-wide" : (width == Width::eight ? "eight-wide" : "four-wide");
+}
+
+// Every input of the lane form (at most `widest` lanes) against the one-value form, bit for
+// bit (NaNs included); returns the number of differences and reports the first few.
+long compareAll (const std::vector<float>& inputs, Width widest)
 {
     std::vector<float> lanes (inputs);
 
-    // Odd lengths reach the wide body, the four-wide rest and the one-value tail.
+    // Odd lengths reach the wide body, the narrower rests and the one-value tail.
     for (size_t start = 0; start < lanes.size(); start += 4099)
-        TanhSoftClip::processBlock (lanes.data() + start, (int) std::min<size_t> (4099, lanes.size() - start), eightWide);
+        TanhSoftClip::processBlock (lanes.data() + start, (int) std::min<size_t> (4099, lanes.size() - start), widest);
 
     long differences = 0;
 
@@ -51,7 +58,7 @@ long compareAll (const std::vector<float>& inputs, bool eightWide)
         if (bitsOf (lanes[i]) != bitsOf (expected))
         {
             if (++differences <= 5)
-                ADD_FAILURE() << (eightWide ? "wide" : "four-wide") << ", input bits 0x" << std::hex << bitsOf (inputs[i]) << ": 0x" << bitsOf (lanes[i])
+                ADD_FAILURE() << nameOf (widest) << ", input bits 0x" << std::hex << bitsOf (inputs[i]) << ": 0x" << bitsOf (lanes[i])
                               << " instead of 0x" << bitsOf (expected);
         }
     }
@@ -136,13 +143,13 @@ TEST (TanhSoftClip, ManyValuesAtOnceMatchOneAtATimeBitForBit)
 
     inEachDenormalMode ([&]
     {
-        EXPECT_EQ (compareAll (inputs, true), 0);
-        EXPECT_EQ (compareAll (inputs, false), 0);
+        for (const auto widest : { Width::sixteen, Width::eight, Width::four })
+            EXPECT_EQ (compareAll (inputs, widest), 0) << nameOf (widest);
     });
 }
 
 // Every one of the 2^32 inputs, for a manual check on a new platform or C library:
-// ZIRNA_EVERY_TANH_INPUT=1 (about eight minutes in a release build).
+// ZIRNA_EVERY_TANH_INPUT=1 (about twelve minutes in a release build).
 TEST (TanhSoftClip, EveryInputWhenAskedFor)
 {
     if (std::getenv ("ZIRNA_EVERY_TANH_INPUT") == nullptr)
@@ -159,7 +166,8 @@ TEST (TanhSoftClip, EveryInputWhenAskedFor)
             for (std::uint32_t low = 0; low < (1u << 24); ++low)
                 inputs[low] = fromBits ((std::uint32_t) (high << 24) | low);
 
-            differences += compareAll (inputs, true) + compareAll (inputs, false);
+            for (const auto widest : { Width::sixteen, Width::eight, Width::four })
+                differences += compareAll (inputs, widest);
         }
 
         EXPECT_EQ (differences, 0);
