@@ -28,14 +28,19 @@ struct Avx512Lanes
 
     [[ZIRNA_AVX512_TARGET]] static Float set (float v) noexcept                      { return _mm512_set1_ps (v); }
     [[ZIRNA_AVX512_TARGET]] static Int set (int v) noexcept                          { return _mm512_set1_epi32 (v); }
+    [[ZIRNA_AVX512_TARGET]] static Int laneNumbers() noexcept                        { return _mm512_set_epi32 (15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0); }
     [[ZIRNA_AVX512_TARGET]] static Float load (const float* p) noexcept              { return _mm512_loadu_ps (p); }
     [[ZIRNA_AVX512_TARGET]] static void store (float* p, Float v) noexcept           { _mm512_storeu_ps (p, v); }
+    [[ZIRNA_AVX512_TARGET]] static Int load (const int* p) noexcept                  { return _mm512_loadu_si512 (p); }
+    [[ZIRNA_AVX512_TARGET]] static void store (int* p, Int v) noexcept               { _mm512_storeu_si512 (p, v); }
     [[ZIRNA_AVX512_TARGET]] static Float add (Float a, Float b) noexcept             { return _mm512_add_ps (a, b); }
     [[ZIRNA_AVX512_TARGET]] static Float sub (Float a, Float b) noexcept             { return _mm512_sub_ps (a, b); }
     [[ZIRNA_AVX512_TARGET]] static Float mul (Float a, Float b) noexcept             { return _mm512_mul_ps (a, b); }
     [[ZIRNA_AVX512_TARGET]] static Float div (Float a, Float b) noexcept             { return _mm512_div_ps (a, b); }
+    [[ZIRNA_AVX512_TARGET]] static Float min (Float a, Float b) noexcept             { return _mm512_min_ps (a, b); }
     [[ZIRNA_AVX512_TARGET]] static Float less (Float a, Float b) noexcept            { return lanesOf (_mm512_cmp_ps_mask (a, b, _CMP_LT_OS)); }
     [[ZIRNA_AVX512_TARGET]] static Float greater (Float a, Float b) noexcept         { return lanesOf (_mm512_cmp_ps_mask (a, b, _CMP_GT_OS)); }
+    [[ZIRNA_AVX512_TARGET]] static Float notLess (Float a, Float b) noexcept         { return lanesOf (_mm512_cmp_ps_mask (a, b, _CMP_GE_OS)); }
     [[ZIRNA_AVX512_TARGET]] static Float equal (Float a, Float b) noexcept           { return lanesOf (_mm512_cmp_ps_mask (a, b, _CMP_EQ_OQ)); }
     [[ZIRNA_AVX512_TARGET]] static Float both (Float a, Float b) noexcept            { return _mm512_and_ps (a, b); }
     [[ZIRNA_AVX512_TARGET]] static Float flip (Float a, Float b) noexcept            { return _mm512_xor_ps (a, b); }
@@ -57,6 +62,16 @@ struct Avx512Lanes
     // Bitwise m ? a : b.
     [[ZIRNA_AVX512_TARGET]] static Int select (Int m, Int a, Int b) noexcept         { return _mm512_ternarylogic_epi32 (m, a, b, 0xca); }
     [[ZIRNA_AVX512_TARGET]] static Int toExponent (Int k) noexcept                   { return _mm512_slli_epi32 (k, 23); }
+
+    /** first = table[index], second = table[index + 1], lane by lane: each pair in one
+        64-bit load. */
+    [[ZIRNA_AVX512_TARGET]] static void loadPairs (const float* table, Int index, Float& first, Float& second) noexcept
+    {
+        const __m512 low = _mm512_castpd_ps (_mm512_i32gather_pd (_mm512_castsi512_si256 (index), table, 4));
+        const __m512 high = _mm512_castpd_ps (_mm512_i32gather_pd (_mm512_extracti32x8_epi32 (index, 1), table, 4));
+        first = _mm512_permutex2var_ps (low, _mm512_set_epi32 (30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0), high);
+        second = _mm512_permutex2var_ps (low, _mm512_set_epi32 (31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1), high);
+    }
 
     [[ZIRNA_AVX512_TARGET]] static Float timesInDouble (Float x, double factor) noexcept
     {

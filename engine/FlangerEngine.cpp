@@ -1,6 +1,6 @@
 #include "engine/FlangerEngine.h"
 
-#include "engine/Avx2Lanes.h"
+#include "engine/Avx512Lanes.h"
 #include "engine/StateVariableFilter.h"
 
 namespace
@@ -98,10 +98,24 @@ template <typename Places>
                                                                   const ModulatedDelayLine::Cursor& right,
                                                                   const float* amount, const float* baseDelay,
                                                                   float* oscillatorValues, float* delaySeconds,
-                                                                  int numSamples) noexcept
+                                                                  int numSamples, int start) noexcept
 {
     return readPlacesInLanes<Avx2Lanes> (placesLeft, placesRight, left, right, amount, baseDelay,
-                                         oscillatorValues, delaySeconds, numSamples, 0);
+                                         oscillatorValues, delaySeconds, numSamples, start);
+}
+ #endif
+
+ #if ZIRNA_AVX512_LANES
+template <typename Places>
+[[gnu::target ("avx512f,avx512dq"), gnu::flatten]] int readPlacesInSixteenLanes (Places& placesLeft, Places& placesRight,
+                                                                               const ModulatedDelayLine::Cursor& left,
+                                                                               const ModulatedDelayLine::Cursor& right,
+                                                                               const float* amount, const float* baseDelay,
+                                                                               float* oscillatorValues, float* delaySeconds,
+                                                                               int numSamples) noexcept
+{
+    return readPlacesInLanes<Avx512Lanes> (placesLeft, placesRight, left, right, amount, baseDelay,
+                                           oscillatorValues, delaySeconds, numSamples, 0);
 }
  #endif
 } // namespace
@@ -172,9 +186,13 @@ void FlangerEngine::findReadPlaces (ReadPlaces& placesLeft, ReadPlaces& placesRi
     int j = 0;
 
    #if ZIRNA_SSE2_LANES
+   #if ZIRNA_AVX512_LANES
+    if (Avx512Lanes::available)
+        j = readPlacesInSixteenLanes (placesLeft, placesRight, left, right, amount, baseDelay, oscillatorValues, delaySeconds, n);
+   #endif
    #if ZIRNA_AVX2_LANES
     if (Avx2Lanes::available)
-        j = readPlacesInEightLanes (placesLeft, placesRight, left, right, amount, baseDelay, oscillatorValues, delaySeconds, n);
+        j = readPlacesInEightLanes (placesLeft, placesRight, left, right, amount, baseDelay, oscillatorValues, delaySeconds, n, j);
    #endif
     j = readPlacesInFourLanes (placesLeft, placesRight, left, right, amount, baseDelay, oscillatorValues, delaySeconds, n, j);
    #endif
