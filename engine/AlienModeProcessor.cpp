@@ -165,12 +165,34 @@ void AlienModeProcessor::processBlock (const float* const*, float* const* output
 
 void AlienModeProcessor::processSlice (float* const* channels, int n, int numChannels) noexcept
 {
-    fillFromRamp (amount, chorusAmountBuffer, n);
-    std::copy (chorusAmountBuffer, chorusAmountBuffer + n, phaserAmountBuffer);
-    std::copy (chorusAmountBuffer, chorusAmountBuffer + n, flangerAmountBuffer);
-    fillFromRamp (chorusStereo, chorusStereoBuffer, n);
-    fillFromRamp (phaserStereo, phaserStereoBuffer, n);
-    fillFromRamp (flangerStereo, flangerStereoBuffer, n);
+    // The buffers of the sub-modes that run in this slice; a ramp that is moving steps on
+    // in any case, so that it stands where it would have.
+    const bool fading = currentMode != targetMode || modeFade.isSmoothing();
+    float* const amountBuffers[] = { chorusAmountBuffer, phaserAmountBuffer, flangerAmountBuffer };
+    float* const stereoBuffers[] = { chorusStereoBuffer, phaserStereoBuffer, flangerStereoBuffer };
+    decltype (amount)* const stereoRamps[] = { &chorusStereo, &phaserStereo, &flangerStereo };
+    const float* amountFilled = nullptr;
+
+    for (int m = chorusMode; m <= flangerMode; ++m)
+    {
+        const bool runs = m == currentMode || (fading && m == targetMode);
+
+        if (runs && amountFilled == nullptr)
+        {
+            fillFromRamp (amount, amountBuffers[m], n);
+            amountFilled = amountBuffers[m];
+        }
+        else if (runs)
+        {
+            std::copy (amountFilled, amountFilled + n, amountBuffers[m]);
+        }
+
+        if (runs || stereoRamps[m]->isSmoothing())
+            fillFromRamp (*stereoRamps[m], stereoBuffers[m], n);
+    }
+
+    if (amountFilled == nullptr && amount.isSmoothing())
+        fillFromRamp (amount, chorusAmountBuffer, n);
 
     if (currentMode == targetMode && ! modeFade.isSmoothing())
     {

@@ -160,11 +160,26 @@ void FlangerEngine::findReadPlaces (ReadPlaces& placesLeft, ReadPlaces& placesRi
         for (int j = 0; j < n; ++j)
         {
             placesLeft.oscillatorPhase[j] = phaseLeft;
-            placesRight.oscillatorPhase[j] = SineLfo::offsetPhase (phaseLeft, stereo[j]);
             phaseLeft = SineLfo::advancedPhase (phaseLeft, rate[j], incrementLeft);
         }
 
         phaseRight = phaseLeft;
+        int j = 0;
+
+       #if ZIRNA_SSE2_LANES
+        // The right side's offsets (SineLfo::offsetPhase), four at a time, out of the recurrence.
+        using L = Sse2Lanes;
+        const L::Float one = L::set (1.0f);
+
+        for (; j + L::width <= n; j += L::width)
+        {
+            const L::Float c = L::add (L::load (placesLeft.oscillatorPhase + j), L::load (stereo + j));
+            L::store (placesRight.oscillatorPhase + j, L::select (L::notLess (c, one), L::sub (c, one), c));
+        }
+       #endif
+
+        for (; j < n; ++j)
+            placesRight.oscillatorPhase[j] = SineLfo::offsetPhase (placesLeft.oscillatorPhase[j], stereo[j]);
     }
     else
     {
