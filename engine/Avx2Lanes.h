@@ -39,6 +39,7 @@ struct Avx2Lanes
     [[gnu::target ("avx2")]] static Float mul (Float a, Float b) noexcept             { return _mm256_mul_ps (a, b); }
     [[gnu::target ("avx2")]] static Float div (Float a, Float b) noexcept             { return _mm256_div_ps (a, b); }
     [[gnu::target ("avx2")]] static Float min (Float a, Float b) noexcept             { return _mm256_min_ps (a, b); }
+    [[gnu::target ("avx2")]] static Float max (Float a, Float b) noexcept             { return _mm256_max_ps (a, b); }
     [[gnu::target ("avx2")]] static Float less (Float a, Float b) noexcept            { return _mm256_cmp_ps (a, b, _CMP_LT_OS); }
     [[gnu::target ("avx2")]] static Float greater (Float a, Float b) noexcept         { return _mm256_cmp_ps (a, b, _CMP_GT_OS); }
     [[gnu::target ("avx2")]] static Float notLess (Float a, Float b) noexcept         { return _mm256_cmp_ps (a, b, _CMP_GE_OS); }

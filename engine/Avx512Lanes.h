@@ -38,6 +38,7 @@ struct Avx512Lanes
     [[ZIRNA_AVX512_TARGET]] static Float mul (Float a, Float b) noexcept             { return _mm512_mul_ps (a, b); }
     [[ZIRNA_AVX512_TARGET]] static Float div (Float a, Float b) noexcept             { return _mm512_div_ps (a, b); }
     [[ZIRNA_AVX512_TARGET]] static Float min (Float a, Float b) noexcept             { return _mm512_min_ps (a, b); }
+    [[ZIRNA_AVX512_TARGET]] static Float max (Float a, Float b) noexcept             { return _mm512_max_ps (a, b); }
     [[ZIRNA_AVX512_TARGET]] static Float less (Float a, Float b) noexcept            { return lanesOf (_mm512_cmp_ps_mask (a, b, _CMP_LT_OS)); }
     [[ZIRNA_AVX512_TARGET]] static Float greater (Float a, Float b) noexcept         { return lanesOf (_mm512_cmp_ps_mask (a, b, _CMP_GT_OS)); }
     [[ZIRNA_AVX512_TARGET]] static Float notLess (Float a, Float b) noexcept         { return lanesOf (_mm512_cmp_ps_mask (a, b, _CMP_GE_OS)); }

@@ -103,56 +103,7 @@ private:
     // out = (dryShare x dry + wetShare x filtered) x gain for every sample of the slice, and
     // the largest absolute value of the left channel's (0 at least; a value that is not a
     // number never counts), as one sample at a time would find it.
-    float blendAndMeter (int numSamples) const noexcept
-    {
-        const __m128 dryShare = _mm_set1_ps (mix.dryShare);
-        const __m128 wetShare = _mm_set1_ps (mix.wetShare);
-        const __m128 gain = _mm_set1_ps (mix.gain);
-        const __m128 signBit = _mm_set1_ps (-0.0f);
-        const float* const dry[2] = { mix.dryLeft, mix.dryRight };
-        __m128 peaks = _mm_setzero_ps();
-        int i = 0;
-
-        for (; i + 4 <= numSamples; i += 4)
-        {
-            for (int c = 0; c < 2; ++c)
-            {
-                const __m128 out = _mm_mul_ps (_mm_add_ps (_mm_mul_ps (dryShare, _mm_loadu_ps (dry[c] + i)),
-                                                           _mm_mul_ps (wetShare, _mm_loadu_ps (channels[c] + i))),
-                                               gain);
-                _mm_storeu_ps (channels[c] + i, out);
-
-                // max (a, b) gives b where either is not a number: peak < |out| ? |out| : peak.
-                if (c == 0)
-                    peaks = _mm_max_ps (_mm_andnot_ps (signBit, out), peaks);
-            }
-        }
-
-        alignas (16) float lanePeaks[4];
-        _mm_store_ps (lanePeaks, peaks);
-        float peak = 0.0f;
-
-        for (const float p : lanePeaks)
-            peak = peak < p ? p : peak;
-
-        for (; i < numSamples; ++i)
-        {
-            for (int c = 0; c < 2; ++c)
-            {
-                auto out = mix.dryShare * dry[c][i] + mix.wetShare * channels[c][i];
-                out *= mix.gain;
-                channels[c][i] = out;
-
-                if (c == 0)
-                {
-                    const float magnitude = std::abs (out);
-                    peak = peak < magnitude ? magnitude : peak;
-                }
-            }
-        }
-
-        return peak;
-    }
+    float blendAndMeter (int numSamples) const noexcept;
 
     StateVariableFilter high[2], low[2];
     std::optional<Lanes> lanes;

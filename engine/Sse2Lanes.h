@@ -33,6 +33,8 @@ struct Sse2Lanes
     static Float mul (Float a, Float b) noexcept             { return _mm_mul_ps (a, b); }
     static Float div (Float a, Float b) noexcept             { return _mm_div_ps (a, b); }
     static Float min (Float a, Float b) noexcept             { return _mm_min_ps (a, b); }
+    /** a > b ? a : b; b where either is not a number. */
+    static Float max (Float a, Float b) noexcept             { return _mm_max_ps (a, b); }
     static Float less (Float a, Float b) noexcept            { return _mm_cmplt_ps (a, b); }
     static Float greater (Float a, Float b) noexcept         { return _mm_cmpgt_ps (a, b); }
     static Float notLess (Float a, Float b) noexcept         { return _mm_cmpge_ps (a, b); }
