@@ -74,6 +74,31 @@ struct Avx2Lanes
         second = _mm256_insertf128_ps (_mm256_castps128_ps256 (lowNext), highNext, 1);
     }
 
+    /** loadPairs from a table of `count` entries: when the indices lie within eight entries of
+        each other (a slowly moving read position), two loads of the stretch they lie in and a
+        permute each, else one load per pair. */
+    [[gnu::target ("avx2")]] static void loadPairs (const float* table, int count, Int index, Float& first, Float& second) noexcept
+    {
+        __m256i low = _mm256_min_epi32 (index, _mm256_permute2x128_si256 (index, index, 1));
+        __m256i high = _mm256_max_epi32 (index, _mm256_permute2x128_si256 (index, index, 1));
+        low = _mm256_min_epi32 (low, _mm256_shuffle_epi32 (low, _MM_SHUFFLE (1, 0, 3, 2)));
+        high = _mm256_max_epi32 (high, _mm256_shuffle_epi32 (high, _MM_SHUFFLE (1, 0, 3, 2)));
+        low = _mm256_min_epi32 (low, _mm256_shuffle_epi32 (low, _MM_SHUFFLE (2, 3, 0, 1)));
+        high = _mm256_max_epi32 (high, _mm256_shuffle_epi32 (high, _MM_SHUFFLE (2, 3, 0, 1)));
+        const int lowest = _mm256_cvtsi256_si32 (low);
+        const int highest = _mm256_cvtsi256_si32 (high);
+
+        if (lowest >= 0 && highest - lowest < width && lowest + width + 1 <= count)
+        {
+            const Int offset = _mm256_sub_epi32 (index, low);
+            first = _mm256_permutevar8x32_ps (_mm256_loadu_ps (table + lowest), offset);
+            second = _mm256_permutevar8x32_ps (_mm256_loadu_ps (table + lowest + 1), offset);
+            return;
+        }
+
+        loadPairs (table, index, first, second);
+    }
+
     [[gnu::target ("avx2")]] static Float timesInDouble (Float x, double factor) noexcept
     {
         const __m256d f = _mm256_set1_pd (factor);

@@ -74,6 +74,25 @@ struct Avx512Lanes
         second = _mm512_permutex2var_ps (low, _mm512_set_epi32 (31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1), high);
     }
 
+    /** loadPairs from a table of `count` entries: when the indices lie within sixteen entries of
+        each other (a slowly moving read position), two loads of the stretch they lie in and a
+        permute each, else the gathers. */
+    [[ZIRNA_AVX512_TARGET]] static void loadPairs (const float* table, int count, Int index, Float& first, Float& second) noexcept
+    {
+        const int lowest = _mm512_reduce_min_epi32 (index);
+        const int highest = _mm512_reduce_max_epi32 (index);
+
+        if (lowest >= 0 && highest - lowest < width && lowest + width + 1 <= count)
+        {
+            const Int offset = _mm512_sub_epi32 (index, _mm512_set1_epi32 (lowest));
+            first = _mm512_permutexvar_ps (offset, _mm512_loadu_ps (table + lowest));
+            second = _mm512_permutexvar_ps (offset, _mm512_loadu_ps (table + lowest + 1));
+            return;
+        }
+
+        loadPairs (table, index, first, second);
+    }
+
     [[ZIRNA_AVX512_TARGET]] static Float timesInDouble (Float x, double factor) noexcept
     {
         const __m512d f = _mm512_set1_pd (factor);

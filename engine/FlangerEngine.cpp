@@ -41,7 +41,7 @@ inline int readPlacesInLanes (Places& placesLeft, Places& placesRight,
         x = L::both (x, L::both (L::notLess (x, zero), L::less (x, tableEnd)));
         const Int entry = L::truncate (x);
         Float below, above;
-        L::loadPairs (SineCosineTable::sine, entry, below, above);
+        L::loadPairs (SineCosineTable::sine, SineCosineTable::size + 1, entry, below, above);
         return L::add (below, L::mul (L::sub (above, below), L::sub (x, L::toFloat (entry))));
     };
 

@@ -73,6 +73,12 @@ struct Sse2Lanes
         second = _mm_movehl_ps (pairs23, pairs01);
     }
 
+    /** loadPairs from a table of `count` entries (the wider lanes can use the count). */
+    static void loadPairs (const float* table, int, Int index, Float& first, Float& second) noexcept
+    {
+        loadPairs (table, index, first, second);
+    }
+
     /** float (factor x) lane by lane, the product in double precision. */
     static Float timesInDouble (Float x, double factor) noexcept
     {

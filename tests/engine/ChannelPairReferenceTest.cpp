@@ -224,11 +224,13 @@ TEST (ChannelPairReference, FlangerAndWowFlutterPairsMatchOneChannelAtATime)
 {
     const int total = 30000;
     auto in = noise ((size_t) total, 9);
-    std::vector<float> rate ((size_t) total, 1.3f), stereo ((size_t) total), amount ((size_t) total),
+    std::vector<float> rate ((size_t) total), stereo ((size_t) total), amount ((size_t) total),
                        base ((size_t) total), feedback ((size_t) total);
 
     for (int i = 0; i < total; ++i)
     {
+        // A slow oscillator (its reads of the sine table lie close together) and a fast one.
+        rate[(size_t) i] = i % 7000 < 5000 ? 1.3f : 45.0f;
         stereo[(size_t) i] = 0.4f * (float) i / (float) total;
         amount[(size_t) i] = 0.3f + 0.7f * (float) i / (float) total;
         feedback[(size_t) i] = i % 3000 < 1000 ? 0.6f : (i % 3000 < 2000 ? 0.0f : -0.9f);
