@@ -18,13 +18,25 @@ inline float flangerDelay (float lfo, float amount, float baseDelay) noexcept
  #endif
 namespace
 {
+/** What a stage's read places are worked out from and written to (see findReadPlaces). */
+template <typename Places>
+struct StagePlaces
+{
+    Places& left;
+    Places& right;
+    const ModulatedDelayLine::Cursor& lineLeft;
+    const ModulatedDelayLine::Cursor& lineRight;
+    const float* amount;
+    const float* baseDelay;
+    float* oscillatorValues;   // the right side's
+    float* delaySeconds;       // the right side's
+    int numSamples;
+};
+
 /** The read places of both sides for samples start.. of a stage, L::width at a time, with
     exactly the arithmetic of the one-sample form below; returns where it stopped. */
 template <typename L, typename Places>
-inline int readPlacesInLanes (Places& placesLeft, Places& placesRight,
-                              const ModulatedDelayLine::Cursor& left, const ModulatedDelayLine::Cursor& right,
-                              const float* amount, const float* baseDelay,
-                              float* oscillatorValues, float* delaySeconds, int numSamples, int start) noexcept
+inline int readPlacesInLanes (const StagePlaces<Places>& stage, int start) noexcept
 {
     using Float = typename L::Float;
     using Int = typename L::Int;
@@ -56,11 +68,18 @@ inline int readPlacesInLanes (Places& placesLeft, Places& placesRight,
         L::store (places.previousIndex + j, previous);
     };
 
+    Places& placesLeft = stage.left;
+    Places& placesRight = stage.right;
+    const float* const amount = stage.amount;
+    const float* const baseDelay = stage.baseDelay;
+    float* const oscillatorValues = stage.oscillatorValues;
+    float* const delaySeconds = stage.delaySeconds;
+
     // Copies the optimiser knows no store below can reach, so their fields stay in registers.
-    const ModulatedDelayLine::Cursor lineLeft = left, lineRight = right;
+    const ModulatedDelayLine::Cursor lineLeft = stage.lineLeft, lineRight = stage.lineRight;
     int j = start;
 
-    for (; j + L::width <= numSamples; j += L::width)
+    for (; j + L::width <= stage.numSamples; j += L::width)
     {
         const Float amountNow = L::load (amount + j);
         const Float baseDelayNow = L::load (baseDelay + j);
@@ -82,40 +101,24 @@ template <typename Places>
  #if defined (__GNUC__)
 [[gnu::flatten]]
  #endif
-int readPlacesInFourLanes (Places& placesLeft, Places& placesRight,
-                           const ModulatedDelayLine::Cursor& left, const ModulatedDelayLine::Cursor& right,
-                           const float* amount, const float* baseDelay,
-                           float* oscillatorValues, float* delaySeconds, int numSamples, int start) noexcept
+int readPlacesInFourLanes (const StagePlaces<Places>& stage, int start) noexcept
 {
-    return readPlacesInLanes<Sse2Lanes> (placesLeft, placesRight, left, right, amount, baseDelay,
-                                         oscillatorValues, delaySeconds, numSamples, start);
+    return readPlacesInLanes<Sse2Lanes> (stage, start);
 }
 
  #if ZIRNA_AVX2_LANES
 template <typename Places>
-[[gnu::target ("avx2"), gnu::flatten]] int readPlacesInEightLanes (Places& placesLeft, Places& placesRight,
-                                                                  const ModulatedDelayLine::Cursor& left,
-                                                                  const ModulatedDelayLine::Cursor& right,
-                                                                  const float* amount, const float* baseDelay,
-                                                                  float* oscillatorValues, float* delaySeconds,
-                                                                  int numSamples, int start) noexcept
+[[gnu::target ("avx2"), gnu::flatten]] int readPlacesInEightLanes (const StagePlaces<Places>& stage, int start) noexcept
 {
-    return readPlacesInLanes<Avx2Lanes> (placesLeft, placesRight, left, right, amount, baseDelay,
-                                         oscillatorValues, delaySeconds, numSamples, start);
+    return readPlacesInLanes<Avx2Lanes> (stage, start);
 }
  #endif
 
  #if ZIRNA_AVX512_LANES
 template <typename Places>
-[[gnu::target ("avx512f,avx512dq"), gnu::flatten]] int readPlacesInSixteenLanes (Places& placesLeft, Places& placesRight,
-                                                                               const ModulatedDelayLine::Cursor& left,
-                                                                               const ModulatedDelayLine::Cursor& right,
-                                                                               const float* amount, const float* baseDelay,
-                                                                               float* oscillatorValues, float* delaySeconds,
-                                                                               int numSamples) noexcept
+[[gnu::target ("avx512f,avx512dq"), gnu::flatten]] int readPlacesInSixteenLanes (const StagePlaces<Places>& stage, int start) noexcept
 {
-    return readPlacesInLanes<Avx512Lanes> (placesLeft, placesRight, left, right, amount, baseDelay,
-                                           oscillatorValues, delaySeconds, numSamples, 0);
+    return readPlacesInLanes<Avx512Lanes> (stage, start);
 }
  #endif
 } // namespace
@@ -201,15 +204,16 @@ void FlangerEngine::findReadPlaces (ReadPlaces& placesLeft, ReadPlaces& placesRi
     int j = 0;
 
    #if ZIRNA_SSE2_LANES
+    const StagePlaces<ReadPlaces> stage { placesLeft, placesRight, left, right, amount, baseDelay, oscillatorValues, delaySeconds, n };
    #if ZIRNA_AVX512_LANES
     if (Avx512Lanes::available)
-        j = readPlacesInSixteenLanes (placesLeft, placesRight, left, right, amount, baseDelay, oscillatorValues, delaySeconds, n);
+        j = readPlacesInSixteenLanes (stage, j);
    #endif
    #if ZIRNA_AVX2_LANES
     if (Avx2Lanes::available)
-        j = readPlacesInEightLanes (placesLeft, placesRight, left, right, amount, baseDelay, oscillatorValues, delaySeconds, n, j);
+        j = readPlacesInEightLanes (stage, j);
    #endif
-    j = readPlacesInFourLanes (placesLeft, placesRight, left, right, amount, baseDelay, oscillatorValues, delaySeconds, n, j);
+    j = readPlacesInFourLanes (stage, j);
    #endif
 
     for (; j < n; ++j)

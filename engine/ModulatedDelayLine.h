@@ -103,7 +103,7 @@ struct ModulatedDelayLine
 
        #if ZIRNA_SSE2_LANES
         #if defined (__GNUC__)
-         // Eight-lane forms run only inlined into callers with the AVX2 target.
+         // The wider forms run only inlined into callers with the AVX2 or AVX-512 target.
          #pragma GCC diagnostic push
          #pragma GCC diagnostic ignored "-Wpsabi"
         #endif

@@ -33,58 +33,30 @@ float peakOf (const float* samples, int numSamples) noexcept
     return peak;
 }
 
-// dry[c][i] = channels[c][i], then channels[c][i] *= factor, for numChannels (> 0) channels;
-// returns peakOf the first channel after the gain.
-float keepDryAndScale (float* const* channels, float* const* dry, int numSamples, int numChannels, float factor) noexcept
+// dry[c][i] = channels[c][i], then channels[c][i] *= factor, for numChannels channels.
+void keepDryAndScale (float* const* channels, float* const* dry, int numSamples, int numChannels, float factor) noexcept
 {
-    int done = 0;
-    float peak = 0.0f;
-
-   #if defined (__SSE2__) || defined (_M_X64)
-    const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    const __m128 gain = _mm_set1_ps (factor);
-    done = numSamples / 4 * 4;
-
     for (int c = 0; c < numChannels; ++c)
     {
-        __m128 lanes = _mm_setzero_ps();
+        int i = 0;
 
-        for (int i = 0; i < done; i += 4)
+       #if defined (__SSE2__) || defined (_M_X64)
+        const __m128 gain = _mm_set1_ps (factor);
+
+        for (; i + 4 <= numSamples; i += 4)
         {
             const __m128 x = _mm_loadu_ps (channels[c] + i);
-            const __m128 y = _mm_mul_ps (x, gain);
             _mm_storeu_ps (dry[c] + i, x);
-            _mm_storeu_ps (channels[c] + i, y);
-
-            if (c == 0)
-                lanes = _mm_max_ps (_mm_and_ps (y, magnitude), lanes);
+            _mm_storeu_ps (channels[c] + i, _mm_mul_ps (x, gain));
         }
+       #endif
 
-        if (c == 0)
-        {
-            // As peakOf combines its running maxima.
-            alignas (16) float lane[4];
-            _mm_store_ps (lane, lanes);
-
-            for (float v : lane)
-                peak = juce::jmax (peak, v);
-        }
-    }
-   #endif
-
-    for (int c = 0; c < numChannels; ++c)
-    {
-        for (int i = done; i < numSamples; ++i)
+        for (; i < numSamples; ++i)
         {
             dry[c][i] = channels[c][i];
             channels[c][i] *= factor;
-
-            if (c == 0)
-                peak = juce::jmax (peak, std::abs (channels[c][i]));
         }
     }
-
-    return peak;
 }
 } // namespace
 
@@ -246,10 +218,10 @@ void ZirnaProcessor::processSlice (float* const* channels, int numSamples, int n
 {
     float* const* dry = dryBuffer.getArrayOfWritePointers();
 
-    if (inputGain.isSteady() && numChannels > 0)
+    if (inputGain.isSteady())
     {
-        // The dry copy, the input gain at rest and the input meter in one pass.
-        inputPeak = juce::jmax (inputPeak, keepDryAndScale (channels, dry, numSamples, numChannels, inputGain.steadyFactor()));
+        // The dry copy and the input gain at rest in one pass.
+        keepDryAndScale (channels, dry, numSamples, numChannels, inputGain.steadyFactor());
     }
     else
     {
@@ -257,10 +229,10 @@ void ZirnaProcessor::processSlice (float* const* channels, int numSamples, int n
             juce::FloatVectorOperations::copy (dry[c], channels[c], numSamples);
 
         inputGain.process (channels, channels, numSamples, numInputChannels, numChannels);
-
-        if (numChannels > 0)
-            inputPeak = juce::jmax (inputPeak, peakOf (channels[0], numSamples));
     }
+
+    if (numChannels > 0)
+        inputPeak = juce::jmax (inputPeak, peakOf (channels[0], numSamples));
 
     if (filterMode == 0)
         filterStage (channels, numSamples, numChannels);
