@@ -12,7 +12,7 @@ void TapeSaturator::prepare (double sampleRate) noexcept
     const float rate = (float) oversampling * (float) sampleRate;
     upOmega = (float) (3.141592653589793 / (double) rate);
     downOmega = upOmega;
-    upCoefficient = std::sin (20000.0f * upOmega);
+    upCoefficient = std::sin (cutoffFor (rate) * upOmega);
     downCoefficient = upCoefficient;
 
     reset();

@@ -29,6 +29,17 @@ public:
         and clears the filter states. */
     void prepare (double sampleRate) noexcept;
 
+    /** The cascades' cutoff (Hz) at the oversampled rate (Hz): 20 kHz, but never more than
+        95 % of that rate's Nyquist frequency. The coefficient sin (cutoff x pi / rate) only
+        rises with the cutoff up to the Nyquist frequency: above it a 20 kHz cutoff would fold
+        back into a lower one (oversampled rates under 40 kHz) and, where the angle passes pi
+        (under 20 kHz, sample rates under 10 kHz), into a negative coefficient that makes the
+        cascades blow up. From a sample rate of 21,053 Hz up the cutoff is 20 kHz. */
+    static float cutoffFor (float oversampledRate) noexcept
+    {
+        return std::min (20000.0f, 0.475f * oversampledRate);
+    }
+
     /** Clears the 18 filter states. */
     void reset() noexcept;
 
@@ -62,7 +73,7 @@ public:
     //==============================================================================
     int oversampling = 2;            // factor in use
     float upOmega = 0.0f;            // pi / (oversampling x sample rate)
-    float upCoefficient = 0.0f;      // sin (20000 x upOmega)
+    float upCoefficient = 0.0f;      // sin (cutoffFor (rate) x upOmega)
     float upState[9] {};             // interpolation cascade
     float downOmega = 0.0f;
     float downCoefficient = 0.0f;

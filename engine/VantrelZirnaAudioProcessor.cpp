@@ -61,6 +61,13 @@ void VantrelZirnaAudioProcessor::createParameters()
 
 void VantrelZirnaAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
+    // Nothing is sized from a rate outside the range: the chain keeps what it has and is
+    // not run until a usable rate arrives.
+    preparedToRun = runsAt (newSampleRate);
+
+    if (! preparedToRun)
+        return;
+
     ZEKAudioProcessorBase::prepareToPlay (newSampleRate, samplesPerBlock);
 
     // No audio runs during preparation: changes made since the last block (a state
@@ -120,6 +127,14 @@ void VantrelZirnaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     zirnaProcessor.setBpm (bpm);
 
     applyPendingChanges();
+
+    if (! preparedToRun)
+    {
+        buffer.clear();
+        inputLevel.store (0.0f, std::memory_order_relaxed);
+        outputLevel.store (0.0f, std::memory_order_relaxed);
+        return;
+    }
 
     const int capacity = workBuffer.getNumSamples();
     float inputPeak = 0.0f, outputPeak = 0.0f;

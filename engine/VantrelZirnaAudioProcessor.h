@@ -20,7 +20,9 @@ public:
     VantrelZirnaAudioProcessor();
     ~VantrelZirnaAudioProcessor() override;
 
-    /** Prepares the chain for two channels at the given rate (Hz) and largest block. */
+    /** Prepares the chain for two channels at the given rate (Hz) and largest block. A rate
+        that runsAt() refuses prepares nothing (and allocates nothing): the processor then
+        outputs silence until it is prepared at a rate it runs at. */
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
@@ -38,6 +40,20 @@ public:
         replaces the parameters, see isReplacingState()), and hands the change to the audio thread,
         which applies it at the start of its next block, in arrival order. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** Lowest and highest sample rates (Hz) the processor runs at. The delay and reverb
+        lines hold seconds of audio, so their memory grows with the rate (about 300 bytes
+        per hertz of rate, 235 MB at 768 kHz, the highest rate audio interfaces offer);
+        below 1 kHz nothing is left of the audio band. */
+    static constexpr double lowestSampleRate = 1000.0;
+    static constexpr double highestSampleRate = 768000.0;
+
+    /** True for a rate from lowestSampleRate to highestSampleRate; false for any other,
+        and for one that is not a number. */
+    static bool runsAt (double sampleRate) noexcept
+    {
+        return sampleRate >= lowestSampleRate && sampleRate <= highestSampleRate;
+    }
 
     /** Largest number of samples the chain is given at once; longer host blocks are sliced. */
     static constexpr int maxSliceSamples = 16384;
@@ -74,6 +90,10 @@ private:
 
     juce::AudioBuffer<float> workBuffer;
     std::atomic<double> currentBpm { 120.0 };
+
+    // False after a prepareToPlay at a rate the processor does not run at: blocks come out
+    // silent until a prepareToPlay at one it does. The host never runs the two calls at once.
+    bool preparedToRun = true;
 
     boost::lockfree::queue<ParameterChange, boost::lockfree::capacity<changeQueueCapacity>> pendingChanges;
     std::atomic<bool> resyncRequested { false };

@@ -19,6 +19,7 @@
 #include "tests/support/AllocationCounter.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -137,6 +138,45 @@ void run (VantrelZirnaAudioProcessor& p, double sampleRate, int blockSize, int t
     }
 }
 
+/** Runs numSamples of signal (sample index -> value, the same on both channels) through
+    the processor in blocks of blockSize; returns the largest absolute output sample, or
+    infinity as soon as one is not finite. */
+template <typename Signal>
+float peakOf (VantrelZirnaAudioProcessor& p, int numSamples, int blockSize, Signal&& signal)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        const int n = juce::jmin (blockSize, numSamples - start);
+        buffer.setSize (2, n, false, false, true);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto x = signal (start + i);
+            buffer.setSample (0, i, x);
+            buffer.setSample (1, i, x);
+        }
+
+        p.processBlock (buffer, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+            {
+                const auto y = std::abs (buffer.getSample (ch, i));
+
+                if (! std::isfinite (y))
+                    return std::numeric_limits<float>::infinity();
+
+                peak = juce::jmax (peak, y);
+            }
+    }
+
+    return peak;
+}
+
 /** Every mode on at its amount's maximum with its feedback at the top: the busiest chain. */
 Settings everyModeAtMaximum (int modFxMode, int delayMode, int reverbMode)
 {
@@ -159,6 +199,16 @@ Settings combined (Settings a, const Settings& b)
     return a;
 }
 
+/** One mode switched on at its full amount (wet only for the delay and the reverb),
+    each of the others left at its default. */
+struct ModesOn
+{
+    Settings wow { { paramIds::paramWowFlutterModulationDepth, 100 }, { paramIds::paramZirnaBypass, 1 } };
+    Settings mod { { paramIds::paramModFXModulationAmount, 100 }, { paramIds::paramAlienBypass, 1 } };
+    Settings delay { { paramIds::paramDelayMix, 100 }, { paramIds::paramStarsBypass, 1 } };
+    Settings reverb { { paramIds::paramReverbMix, 100 }, { paramIds::paramMoonBypass, 1 } };
+};
+
 /** The sub-mode combinations the rate and block sweep cycles through. */
 Settings subModeCombination (int index)
 {
@@ -170,7 +220,7 @@ Settings subModeCombination (int index)
     }
 }
 
-const double allRates[] = { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+const double allRates[] = { 8000.0, 11025.0, 16000.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
 const int allBlockSizes[] = { 0, 1, 7, 64, 511, 4096, 16384, 16385, 44101, 65536 };
 
 std::string describe (double rate, int block)
@@ -199,7 +249,7 @@ TEST (EngineSweep, EveryBlockSizeAtTheLowestAndHighestRate)
 {
     int combination = 0;
 
-    for (double rate : { 22050.0, 192000.0 })
+    for (double rate : { 8000.0, 22050.0, 192000.0 })
     {
         for (int block : allBlockSizes)
         {
@@ -225,10 +275,7 @@ TEST (EngineSweep, EveryModeAtItsExtremeSettings)
 {
     using namespace paramIds;
 
-    const Settings wow { { paramWowFlutterModulationDepth, 100 }, { paramZirnaBypass, 1 } };
-    const Settings mod { { paramModFXModulationAmount, 100 }, { paramAlienBypass, 1 } };
-    const Settings delay { { paramDelayMix, 100 }, { paramStarsBypass, 1 } };
-    const Settings reverb { { paramReverbMix, 100 }, { paramMoonBypass, 1 } };
+    const auto [wow, mod, delay, reverb] = ModesOn();
 
     const std::vector<Extreme> extremes {
         { "wow/flutter fastest, all wow, full stereo",
@@ -307,10 +354,12 @@ TEST (EngineSweep, EveryModeAtItsExtremeSettings)
     };
 
     // Stereo runs every case at a middle rate for its full time, and for a
-    // second at the lowest and the highest rate (where lengths and coefficients
-    // change); the mono layouts run only the busiest cases at the middle rate.
+    // second at 22,050 Hz, at the lowest rate hosts use and at the highest (where
+    // lengths and coefficients change); the mono layouts run only the busiest
+    // cases at the middle rate.
     const struct { Set in, out; double rate; double maxSeconds; } runs[] = {
         { Set::stereo(), Set::stereo(), 48000.0, 10.0 }, { Set::stereo(), Set::stereo(), 22050.0, 1.0 },
+        { Set::stereo(), Set::stereo(), 8000.0, 1.0 },
         { Set::stereo(), Set::stereo(), 192000.0, 1.0 }, { Set::mono(), Set::mono(), 48000.0, 10.0 },
         { Set::mono(), Set::stereo(), 48000.0, 10.0 },
     };
@@ -334,6 +383,60 @@ TEST (EngineSweep, EveryModeAtItsExtremeSettings)
                               + r.out.getDescription().toStdString() + ", " + describe (r.rate, block) + ")";
             run (*p, r.rate, block, (int) (r.rate * juce::jmin (extreme.seconds, r.maxSeconds)), what);
             p->setPlayHead (nullptr);
+        }
+    }
+}
+
+TEST (EngineSweep, EverySubModeAtLowRatesStaysBoundedAndRecovers)
+{
+    // Hosts run at 8, 11.025 and 16 kHz too, where fixed frequencies of 15 and 20 kHz lie
+    // above the Nyquist frequency: each sub-mode alone takes noise and then a full-scale
+    // square without blowing up, and still plays a clean sine afterwards.
+    using namespace paramIds;
+    const auto [wow, mod, delay, reverb] = ModesOn();
+
+    const struct { const char* name; Settings settings; } subModes[] = {
+        { "wow/flutter", wow },
+        { "chorus", combined (mod, { { paramModFXMode, 0 } }) },
+        { "phaser", combined (mod, { { paramModFXMode, 1 } }) },
+        { "flanger", combined (mod, { { paramModFXMode, 2 } }) },
+        { "tape delay", combined (delay, { { paramDelayMode, 0 } }) },
+        { "granular delay", combined (delay, { { paramDelayMode, 1 } }) },
+        { "matrix reverb", combined (reverb, { { paramReverbMode, 0 } }) },
+        { "shimmer", combined (reverb, { { paramReverbMode, 1 } }) },
+    };
+
+    const float plus24dB = juce::Decibels::decibelsToGain (24.0f);
+    constexpr int block = 480;
+
+    for (double rate : { 8000.0, 11025.0, 16000.0 })
+    {
+        const int half = (int) rate / 2;
+        const int squareHalfPeriod = (int) rate / 220; // 110 Hz
+
+        for (const auto& m : subModes)
+        {
+            auto p = makeProcessor (Set::stereo(), Set::stereo());
+            p->prepareToPlay (rate, block);
+            applySettings (*p, m.settings);
+            const auto what = std::string (m.name) + " at " + juce::String (rate, 0).toStdString() + " Hz";
+
+            juce::Random random (7);
+            const auto loud = peakOf (*p, 2 * half, block, [&] (int i)
+            {
+                if (i < half)
+                    return random.nextFloat() * 2.0f - 1.0f;
+
+                return (i / squareHalfPeriod) % 2 == 0 ? 1.0f : -1.0f;
+            });
+            EXPECT_LT (loud, plus24dB) << what << ": noise and square";
+
+            const auto sine = peakOf (*p, half, block, [&] (int i)
+            {
+                return 0.5f * std::sin ((float) (juce::MathConstants<double>::twoPi * 440.0 * i / rate));
+            });
+            EXPECT_TRUE (std::isfinite (sine)) << what << ": sine";
+            EXPECT_GT (sine, 0.01f) << what << ": sine";
         }
     }
 }

@@ -189,13 +189,16 @@ TEST (TapeDelayEngine, ClearIsIdenticalToAnEmptiedLine)
 
 TEST (TapeSaturator, CoefficientsAndOddCurve)
 {
+    // A 20 kHz cutoff at twice the rate, down to 22,050 Hz; below that (where 20 kHz reaches
+    // the oversampled Nyquist frequency and beyond) 95 % of that Nyquist frequency.
     struct Case { double rate; float coefficient; };
-    for (const Case c : { Case { 44100.0, 0.65363628f }, Case { 48000.0, 0.60876143f } })
+    for (const Case c : { Case { 44100.0, 0.65363628f }, Case { 48000.0, 0.60876143f }, Case { 22050.0, 0.98935543f },
+                          Case { 16000.0, 0.99691733f }, Case { 11025.0, 0.99691733f }, Case { 8000.0, 0.99691733f } })
     {
         TapeSaturator s;
         s.prepare (c.rate);
         EXPECT_EQ (s.oversampling, 2);
-        EXPECT_NEAR (s.upCoefficient, c.coefficient, 1.0e-7f);
+        EXPECT_NEAR (s.upCoefficient, c.coefficient, 1.0e-7f) << c.rate;
         EXPECT_EQ (s.downCoefficient, s.upCoefficient);
     }
 

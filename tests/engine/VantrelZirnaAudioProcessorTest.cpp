@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/ZeroedSamples.h"
+#include "tests/support/AllocationCounter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -247,5 +253,92 @@ TEST (VantrelZirnaAudioProcessor, NonFiniteInputSamplesEnterAsSilence)
                 ASSERT_TRUE (std::isfinite (a.getSample (ch, i))) << "block " << block;
                 ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << "block " << block;
             }
+    }
+}
+
+TEST (VantrelZirnaAudioProcessor, RatesItDoesNotRunAtGiveSilenceUntilAUsableOne)
+{
+    // Every effect on (delay and reverb half wet, so that the input is heard at once); the
+    // left output of a run of blocks of a 100 Hz sine.
+    auto makeProcessor = []
+    {
+        auto p = std::make_unique<VantrelZirnaAudioProcessor>();
+        for (const auto& [id, value] : { std::pair { "paramWowFlutterModulationDepth", 1.0f }, { "paramModFXModulationAmount", 1.0f },
+                                         { "paramDelayMix", 0.5f }, { "paramReverbMix", 0.5f } })
+            p->parameters.getParameter (id)->setValueNotifyingHost (value);
+        return p;
+    };
+    auto run = [] (VantrelZirnaAudioProcessor& p, double rate, int numBlocks)
+    {
+        std::vector<float> out;
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            for (int i = 0; i < 256; ++i)
+            {
+                const auto x = 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 100.0 * (block * 256 + i) / rate);
+                buffer.setSample (0, i, x);
+                buffer.setSample (1, i, -x);
+            }
+
+            p.processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 256);
+        }
+
+        return out;
+    };
+
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+
+    // Not a rate at all, or beyond what the processor runs at: nothing is prepared or
+    // allocated, blocks come out silent, and a later usable rate runs exactly as if the
+    // refused one had never come (twin: the same history without it).
+    for (double rate : { 0.0, -48000.0, nan, inf, -inf, 999.0, 768001.0, 1.0e12 })
+    {
+        for (bool afterAUsableRate : { false, true })
+        {
+            const auto what = "rate " + std::to_string (rate) + (afterAUsableRate ? " after 48 kHz" : " first");
+            auto p = makeProcessor();
+            auto twin = makeProcessor();
+
+            if (afterAUsableRate)
+                for (auto* q : { p.get(), twin.get() })
+                {
+                    q->prepareToPlay (48000.0, 256);
+                    run (*q, 48000.0, 2);
+                }
+
+            const auto mapped = ZeroedSamples::getMappedBytes();
+            {
+                AllocationCounter::Scope scope;
+                p->prepareToPlay (rate, 256);
+                EXPECT_EQ (scope.count(), 0u) << what;
+            }
+            EXPECT_EQ (ZeroedSamples::getMappedBytes(), mapped) << what;
+
+            for (float x : run (*p, 48000.0, 3))
+                ASSERT_EQ (x, 0.0f) << what;
+            EXPECT_EQ (p->inputLevel.load(), 0.0f) << what;
+            EXPECT_EQ (p->outputLevel.load(), 0.0f) << what;
+
+            p->prepareToPlay (48000.0, 256);
+            twin->prepareToPlay (48000.0, 256);
+            const auto out = run (*p, 48000.0, 8);
+            EXPECT_EQ (out, run (*twin, 48000.0, 8)) << what;
+            EXPECT_GT (*std::max_element (out.begin(), out.end()), 0.01f) << what;
+        }
+    }
+
+    // The lowest and the highest rate it runs at, for a tenth of a second.
+    for (double rate : { VantrelZirnaAudioProcessor::lowestSampleRate, VantrelZirnaAudioProcessor::highestSampleRate })
+    {
+        auto p = makeProcessor();
+        p->prepareToPlay (rate, 256);
+        const auto out = run (*p, rate, (int) rate / 2560 + 1);
+        EXPECT_TRUE (std::all_of (out.begin(), out.end(), [] (float x) { return std::isfinite (x); })) << rate;
+        EXPECT_GT (*std::max_element (out.begin(), out.end()), 0.01f) << rate;
     }
 }
