@@ -1,4 +1,5 @@
 #include "PresetManagerModel.h"
+#include "AtomicFileWriter.h"
 #include "XmlFileReader.h"
 
 #include "SpecialFolders.h"
@@ -110,9 +111,8 @@ bool PresetManagerModel::writePreset (const juce::XmlElement& xml, const juce::F
     if (file.exists() && ! file.hasWriteAccess())
         return false;
 
-    // JUCE's default text format: the XML declaration, CR LF line ends and attribute
-    // lists wrapped after 60 characters.
-    return xml.writeTo (file, juce::XmlElement::TextFormat());
+    // Replaced whole or not at all: a full disk leaves the old preset as it was.
+    return ZEK::AtomicFileWriter::writeXml (xml, file);
 }
 
 bool PresetManagerModel::overwriteCurrentPreset()

@@ -57,7 +57,7 @@ public:
 
     /** Writes the processor's current state over the current preset file when that is
         an existing, writable file. Clears `changed` only when the write succeeded;
-        returns whether it wrote. */
+        returns whether it wrote. A failed write leaves the file as it was. */
     bool overwriteCurrentPreset();
 
     /** Writes the current state (without the factory mark) to the file. Creates no
@@ -108,8 +108,10 @@ public:
     void addListener (Listener* l)    { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 
-    /** Writes a preset element to a file in the preset text format. Refuses a folder,
-        a file whose folder does not exist and a read-only file; returns whether it wrote. */
+    /** Writes a preset element to a file in the preset text format, replacing an
+        existing file whole or not at all (a failed write leaves it as it was).
+        Refuses a folder, a file whose folder does not exist and a read-only file;
+        returns whether it wrote. */
     bool writePreset (const juce::XmlElement& xml, const juce::File& file) const;
 
 private:

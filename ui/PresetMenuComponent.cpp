@@ -3,6 +3,7 @@
 #include "DesktopLauncher.h"
 #include "DialogLayer.h"
 #include "NaturalFileOrder.h"
+#include "framework/AtomicFileWriter.h"
 #include "framework/PresetFileComparator.h"
 
 #include <algorithm>
@@ -33,16 +34,16 @@ bool leadsBackUp (const File& folder)
     return folder.isAChildOf (target);
 }
 
-/** Copies a preset file over target without ever leaving target half-written:
-    the copy goes to a hidden file beside it, which then replaces it. A folder or a
-    read-only file in the way is left alone. */
+/** Copies a preset file over target without ever leaving target half-written
+    (the one writer of the plug-in's files). A folder or a read-only file in the
+    way is left alone. */
 bool copyPresetFile (const File& source, const File& target)
 {
     if (target.isDirectory() || (target.exists() && ! target.hasWriteAccess()))
         return false;
 
-    TemporaryFile copy (target, TemporaryFile::useHiddenFile);
-    return source.copyFileTo (copy.getFile()) && copy.overwriteTargetFileWithTemporary();
+    MemoryBlock data;
+    return source.loadFileAsData (data) && ZEK::AtomicFileWriter::write (data.getData(), data.getSize(), target);
 }
 
 ZEK::AlertRequest question (const String& title, const String& message, LookAndFeel* look)

@@ -4,6 +4,8 @@
 
 #include "PresetTestProcessor.h"
 #include "framework/SpecialFolders.h"
+#include "support/ScopedFileSizeLimit.h"
+#include "support/ScopedPermissionBits.h"
 
 #include <atomic>
 #include <map>
@@ -313,6 +315,63 @@ TEST_F (PresetModel, FailedWritesKeepTheChangedFlag)
     EXPECT_FALSE (model().overwriteCurrentPreset());
     EXPECT_FALSE (folder.getChildFile ("Missing.vantrel").exists());
     EXPECT_TRUE (model().changed);
+}
+
+// A full disk or a file-size limit cuts the text short: the write fails, and the
+// preset that was there stays whole, with no temporary file beside it.
+TEST_F (PresetModel, AWriteThatDoesNotFitLeavesTheOldPresetWhole)
+{
+    const auto lead = writeFactoryPreset ("Mine/Lead.vantrel");
+    const auto other = writeFactoryPreset ("Mine/Other.vantrel");
+    model().setCurrentPresetFile (lead);
+    model().changed = true;
+    const auto before = snapshot (folder);
+
+    {
+        ScopedFileSizeLimit fullDisk (64);
+        EXPECT_FALSE (model().overwriteCurrentPreset());
+        EXPECT_FALSE (model().savePresetAs (other));
+        EXPECT_FALSE (model().savePresetAs (lead.getSiblingFile ("New.vantrel")));
+    }
+
+    EXPECT_EQ (snapshot (folder), before);
+    EXPECT_TRUE (model().changed);
+
+    ASSERT_TRUE (model().overwriteCurrentPreset());
+    EXPECT_FALSE (model().changed);
+    EXPECT_TRUE (model().isValidPresetFile (lead));
+}
+
+TEST_F (PresetModel, AFolderThatTakesNoNewFileLeavesTheOldPresetWhole)
+{
+    const auto bank = folder.getChildFile ("Factory/Mine");
+    const auto lead = writeFactoryPreset ("Mine/Lead.vantrel");
+    model().setCurrentPresetFile (lead);
+    const auto before = snapshot (folder);
+    bool overwritten = true, savedAsNew = true, folderTookAFile = false;
+
+    // The preset itself may be written, its folder takes no new file.
+    ASSERT_TRUE (bank.setReadOnly (true, false));
+
+    {
+        ScopedPermissionBits permissionBits;
+        folderTookAFile = bank.getChildFile ("probe").create().wasOk();
+
+        if (! folderTookAFile)
+        {
+            overwritten = model().overwriteCurrentPreset();
+            savedAsNew = model().savePresetAs (bank.getChildFile ("New.vantrel"));
+        }
+    }
+
+    bank.setReadOnly (false, false);
+
+    if (folderTookAFile)
+        GTEST_SKIP() << "running with rights that override permission bits and cannot drop them";
+
+    EXPECT_FALSE (overwritten);
+    EXPECT_FALSE (savedAsNew);
+    EXPECT_EQ (snapshot (folder), before);
 }
 
 TEST_F (PresetModel, UserBanks)

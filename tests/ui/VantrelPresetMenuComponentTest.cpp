@@ -1,11 +1,13 @@
 // The product's preset bar over a temporary preset tree: the load menu, stepping,
 // the save menu with its dialogs, renaming, the changed mark and the layout.
 #include "PresetBarTestSupport.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <BinaryData.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -251,6 +253,7 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
         const char* what;
         int answer;
         bool fileGone;
+        bool diskFull;
         float gainInFile;     // NaN: no file
         bool changedAfter;
         bool warned;
@@ -258,9 +261,10 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
 
     const float none = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Case> cases {
-        { "no", 0, false, 4.0f, true, false },
-        { "yes", 1, false, 11.0f, false, false },
-        { "file gone", 1, true, none, true, true },
+        { "no", 0, false, false, 4.0f, true, false },
+        { "yes", 1, false, false, 11.0f, false, false },
+        { "file gone", 1, true, false, none, true, true },
+        { "disk full", 1, false, true, 4.0f, true, true },
     };
 
     for (const auto& c : cases)
@@ -281,7 +285,16 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
             dialogs.then (DialogAnswer::cancel());
 
         const auto before = dialogs.requests.size();
-        press (bar->getSaveButton());
+
+        {
+            std::optional<ScopedFileSizeLimit> fullDisk;
+
+            if (c.diskFull)
+                fullDisk.emplace (64);
+
+            press (bar->getSaveButton());
+        }
+
         bar->timerCallback();
 
         ASSERT_EQ (dialogs.requests.size(), before + (c.warned ? 3 : 2));
@@ -295,6 +308,8 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
             EXPECT_FALSE (lead.exists());
         else
             EXPECT_EQ (storedGain (lead), c.gainInFile);
+
+        EXPECT_EQ (treeOf (user ("Mine")).size(), c.fileGone ? 0u : 1u) << "a temporary file was left";
 
         EXPECT_EQ (model().changed.load(), c.changedAfter);
         EXPECT_EQ (nameIsItalic(), c.changedAfter);
@@ -475,12 +490,13 @@ TEST_F (PresetBar, SaveAsNewUnderTheCurrentPresetsOwnNameWritesItWithoutReloadin
     EXPECT_TRUE (nameIsItalic());
 }
 
-TEST_F (PresetBar, AFailedSaveAsNewIsReported)
+TEST_F (PresetBar, AFailedSaveAsNewIsReportedAndKeepsWhatWasThere)
 {
     writePreset (user ("Mine/Old.vantrel"), 5.0f);
     // A folder where the preset file would go.
     ASSERT_TRUE (user ("Mine/Taken.vantrel").createDirectory());
     makeBar();
+    const auto before = treeOf (presets);
 
     dialogs.then (DialogAnswer::menuPath ({ "Save as new preset..." }))
         .then (DialogAnswer::button (1, { { "bank_name", "Mine" }, { "preset_name", "Taken" } }))
@@ -488,7 +504,21 @@ TEST_F (PresetBar, AFailedSaveAsNewIsReported)
     press (bar->getSaveButton());
 
     expectWarning (dialogs.last(), "Save preset", saveFailed);
-    EXPECT_TRUE (user ("Mine/Taken.vantrel").isDirectory());
+    EXPECT_EQ (treeOf (presets), before);
+
+    // A full disk while replacing another preset: the old one stays whole.
+    dialogs.then (DialogAnswer::menuPath ({ "Save as new preset..." }))
+        .then (DialogAnswer::button (1, { { "bank_name", "Mine" }, { "preset_name", "Old" } }))
+        .then (DialogAnswer::button (1))
+        .then (DialogAnswer::cancel());
+
+    {
+        ScopedFileSizeLimit fullDisk (64);
+        press (bar->getSaveButton());
+    }
+
+    expectWarning (dialogs.last(), "Save preset", saveFailed);
+    EXPECT_EQ (treeOf (presets), before);
 }
 
 //==============================================================================
