@@ -4,8 +4,13 @@
 
 #include "SpecialFolders.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace juce
 {
@@ -18,6 +23,40 @@ namespace
     bool hasPath (const juce::File& file)
     {
         return file.getFullPathName().isNotEmpty();
+    }
+
+    bool isSameFile (const juce::File& a, const juce::File& b)
+    {
+        struct stat first {}, second {};
+        return ::stat (a.getFullPathName().toRawUTF8(), &first) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0
+               && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+
+    /** Moves source to target in one step that fails when target is taken, instead of
+        replacing it. */
+    bool moveWithoutReplacing (const juce::File& source, const juce::File& target)
+    {
+        const auto from = source.getFullPathName();
+        const auto to = target.getFullPathName();
+
+        if (::renameat2 (AT_FDCWD, from.toRawUTF8(), AT_FDCWD, to.toRawUTF8(), RENAME_NOREPLACE) == 0)
+            return true;
+
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return false; // the name is taken, or the file cannot be moved
+
+        // A file system that cannot rename without replacing: a second name for the
+        // file, which fails when it is taken, then the old name goes.
+        if (::link (from.toRawUTF8(), to.toRawUTF8()) != 0)
+            return false;
+
+        if (::unlink (from.toRawUTF8()) != 0)
+        {
+            ::unlink (to.toRawUTF8());
+            return false;
+        }
+
+        return true;
     }
 } // namespace
 
@@ -155,12 +194,10 @@ bool PresetManagerModel::renameCurrentPreset (const juce::String& newName)
 
     const auto target = current.getSiblingFile (newName + "." + presetExtension);
 
-    // Never replace another preset (on case-insensitive file systems a change of case
-    // only names the same file, which is allowed).
-    if (target.exists() && target != current)
-        return false;
-
-    if (! current.moveFileTo (target))
+    // Never replace another preset, even one that another instance renames onto the
+    // same name at this moment. On a case-insensitive file system a change of case
+    // only names the same file, which is allowed.
+    if (! (isSameFile (current, target) ? current.moveFileTo (target) : moveWithoutReplacing (current, target)))
         return false;
 
     loadPreset (target, false);

@@ -66,7 +66,8 @@ public:
 
     /** Renames the current preset file to newName + "." + presetExtension in the same
         folder and loads it from there. Refuses a name that isValidName rejects and never
-        replaces another existing file. Returns true when the file was renamed. */
+        replaces another file, not even one that another instance renames onto the same
+        name at the same moment. Returns true when the file was renamed. */
     bool renameCurrentPreset (const juce::String& newName);
 
     /** True when the file's path equals the current preset's path. */

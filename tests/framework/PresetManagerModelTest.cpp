@@ -281,6 +281,46 @@ TEST_F (PresetModel, RenameWithoutACurrentFileDoesNothing)
     EXPECT_FALSE (folder.getChildFile ("Factory/Bass.vantrel").exists());
 }
 
+// Two instances rename their presets onto one name at the same moment: one rename
+// wins, the other is refused, and both presets are still there.
+TEST_F (PresetModel, RenamesOntoOneNameAtOnceLoseNoPresetThreaded)
+{
+    PresetTestProcessor otherInstance;
+    auto& otherModel = *otherInstance.presetManager;
+    const auto target = folder.getChildFile ("Factory/Mine/Target.vantrel");
+    int refusedBoth = 0, wonBoth = 0;
+
+    for (int round = 0; round < 500; ++round)
+    {
+        const auto first = writeFactoryPreset ("Mine/First.vantrel");
+        const auto second = writeFactoryPreset ("Mine/Second.vantrel");
+        target.deleteFile();
+        model().setCurrentPresetFile (first);
+        otherModel.setCurrentPresetFile (second);
+
+        std::atomic<int> ready { 0 };
+        bool firstWon = false, secondWon = false;
+        const auto renameWhenBothAreReady = [&ready] (juce::PresetManagerModel& m)
+        {
+            for (++ready; ready < 2;) {}
+            return m.renameCurrentPreset ("Target");
+        };
+
+        std::thread other ([&] { secondWon = renameWhenBothAreReady (otherModel); });
+        firstWon = renameWhenBothAreReady (model());
+        other.join();
+
+        refusedBoth += ! firstWon && ! secondWon ? 1 : 0;
+        wonBoth += firstWon && secondWon ? 1 : 0;
+        ASSERT_TRUE (target.existsAsFile());
+        ASSERT_EQ ((firstWon ? second : first).existsAsFile(), true) << "round " << round;
+        ASSERT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 2) << "round " << round;
+    }
+
+    EXPECT_EQ (wonBoth, 0);
+    EXPECT_EQ (refusedBoth, 0);
+}
+
 TEST_F (PresetModel, FailedWritesKeepTheChangedFlag)
 {
     model().changed = true;
