@@ -4,6 +4,7 @@
 
 #include "SpecialFolders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -93,7 +94,7 @@ bool PresetManagerModel::isValidPresetFile (const juce::File& file) const
     if (! hasPath (file) || ! file.existsAsFile() || ! file.hasFileExtension (presetExtension))
         return false;
 
-    const auto xml = ZEK::XmlFileReader::parse (file);
+    const auto xml = ZEK::XmlFileReader::parse (file, maxPresetFileBytes);
     return xml != nullptr && xml->getTagName() == processor->getPresetTag();
 }
 
@@ -214,11 +215,35 @@ bool PresetManagerModel::isFactoryPreset (const juce::File& file) const
     if (! hasPath (file) || ! file.existsAsFile() || ! file.hasFileExtension (presetExtension))
         return false;
 
-    const auto xml = ZEK::XmlFileReader::parse (file);
+    const auto xml = ZEK::XmlFileReader::parse (file, maxPresetFileBytes);
     return xml != nullptr && xml->getNumAttributes() > 0 && xml->getAttributeValue (0) == "factory";
 }
 
 //==============================================================================
+std::vector<PresetFolderWalk::Entry> PresetManagerModel::scanPresetFolder (const juce::File& folder,
+                                                                           const EntryOrder& comesBefore) const
+{
+    auto entries = PresetFolderWalk::walk (folder);
+
+    const std::function<void (std::vector<PresetFolderWalk::Entry>&)> keepPresets = [&] (auto& list)
+    {
+        list.erase (std::remove_if (list.begin(), list.end(), [this] (const PresetFolderWalk::Entry& entry)
+                                    {
+                                        return ! entry.isFolder && ! isValidPresetFile (entry.file);
+                                    }),
+                    list.end());
+
+        for (auto& entry : list)
+            if (entry.isFolder)
+                keepPresets (entry.children);
+
+        std::stable_sort (list.begin(), list.end(), comesBefore);
+    };
+
+    keepPresets (entries);
+    return entries;
+}
+
 juce::StringArray PresetManagerModel::getUserBanks() const
 {
     juce::StringArray names;

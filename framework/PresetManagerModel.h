@@ -5,9 +5,12 @@
 // Reports nothing: invalid files are ignored and writes return a success flag.
 #pragma once
 
+#include "PresetFolderWalk.h"
 #include "PreseteableProcessor.h"
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
 namespace juce
 {
@@ -77,6 +80,16 @@ public:
         attribute has the value "factory". */
     bool isFactoryPreset (const juce::File& file) const;
 
+    /** True when the first entry comes before the second in a folder's listing. */
+    using EntryOrder = std::function<bool (const PresetFolderWalk::Entry&, const PresetFolderWalk::Entry&)>;
+
+    /** The sub-folders and valid preset files below folder as preset menus list them:
+        one PresetFolderWalk (each folder entered once, no deeper than its limit),
+        files that are no valid preset left out (folders stay, even when empty), and
+        each folder's entries put in order by comesBefore, keeping the file system's
+        order among entries it holds equal. */
+    std::vector<PresetFolderWalk::Entry> scanPresetFolder (const juce::File& folder, const EntryOrder& comesBefore) const;
+
     /** Names of the user banks: the sub-folders of presets folder / "User". */
     juce::StringArray getUserBanks() const;
 
@@ -86,6 +99,9 @@ public:
     juce::File getUserBankFolder (const juce::String& bankName) const;
 
     //==============================================================================
+    /** Largest preset file read, in bytes: presets take a few KiB. */
+    static constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
+
     /** True when a typed name can become a file or folder name inside its own folder:
         not empty, no path separator or drive colon, no "..", no leading "~" and no
         control characters. Every place that turns a typed name into a file uses it. */

@@ -24,6 +24,11 @@ int NaturalFileOrder::compare (const juce::File& first, bool firstIsFolder,
     return a.compare (b);
 }
 
+bool NaturalFileOrder::comesBefore (const juce::PresetFolderWalk::Entry& first, const juce::PresetFolderWalk::Entry& second)
+{
+    return compare (first.file, first.isFolder, second.file, second.isFolder) < 0;
+}
+
 void NaturalFileOrder::sort (juce::Array<juce::File>& files)
 {
     struct Entry

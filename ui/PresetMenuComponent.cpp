@@ -5,9 +5,11 @@
 #include "NaturalFileOrder.h"
 #include "framework/AtomicFileWriter.h"
 #include "framework/PresetFileComparator.h"
+#include "framework/XmlFileReader.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace juce
@@ -20,20 +22,6 @@ const char* const collaboratorsFolderName = "ZEK Collaborators";
 const char* const communityFolderName = "ZEK Community";
 const char* const userFolderName = "User";
 
-// Folders nested deeper than this are left out of the menus: a link that leads
-// back up the tree must not send the scan round for ever.
-constexpr int maxFolderDepth = 16;
-
-/** True for a linked folder whose target is the folder it sits in or one above it. */
-bool leadsBackUp (const File& folder)
-{
-    if (! folder.isSymbolicLink())
-        return false;
-
-    const auto target = folder.getLinkedTarget();
-    return folder.isAChildOf (target);
-}
-
 /** Copies a preset file over target without ever leaving target half-written
     (the one writer of the plug-in's files). A folder or a read-only file in the
     way is left alone. */
@@ -43,7 +31,8 @@ bool copyPresetFile (const File& source, const File& target)
         return false;
 
     MemoryBlock data;
-    return source.loadFileAsData (data) && ZEK::AtomicFileWriter::write (data.getData(), data.getSize(), target);
+    return ZEK::XmlFileReader::load (source, data, PresetManagerModel::maxPresetFileBytes)
+           && ZEK::AtomicFileWriter::write (data.getData(), data.getSize(), target);
 }
 
 ZEK::AlertRequest question (const String& title, const String& message, LookAndFeel* look)
@@ -183,10 +172,21 @@ void PresetMenuComponent::rebuildMenus()
 
     if (presetsFolder.getFullPathName().isNotEmpty())
     {
-        addFolderToMenu (presetsFolder.getChildFile (factoryFolderName), factoryMenu, 0);
-        addFolderToMenu (presetsFolder.getChildFile (collaboratorsFolderName), collaboratorsMenu, 0);
-        addFolderToMenu (presetsFolder.getChildFile (communityFolderName), communityMenu, 0);
-        addFolderToMenu (presetsFolder.getChildFile (userFolderName), userMenu, 0);
+        // Natural order, or the order numbers of folders and presets.
+        const PresetManagerModel::EntryOrder order = sortNaturally
+            ? PresetManagerModel::EntryOrder (ZEK::NaturalFileOrder::comesBefore)
+            : [] (const PresetFolderWalk::Entry& a, const PresetFolderWalk::Entry& b)
+              {
+                  return PresetFileComparator::compareElements (a.file, b.file) < 0;
+              };
+
+        const auto current = model.getCurrentPresetFile();
+
+        for (const auto& [name, menu] : { std::pair (factoryFolderName, &factoryMenu),
+                                          std::pair (collaboratorsFolderName, &collaboratorsMenu),
+                                          std::pair (communityFolderName, &communityMenu),
+                                          std::pair (userFolderName, &userMenu) })
+            addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile (name), order), *menu, current);
     }
 
     // A chosen ID must name one row only. Commands keep their IDs while the presets
@@ -239,44 +239,22 @@ void PresetMenuComponent::rebuildMenus()
     mainMenu.addSubMenu ("User Presets", userMenu, true);
 }
 
-void PresetMenuComponent::addFolderToMenu (const File& folder, PopupMenu& menu, int depth)
+void PresetMenuComponent::addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu,
+                                           const File& currentPreset)
 {
-    if (! folder.isDirectory())
-        return;
-
-    auto children = folder.findChildFiles (File::findFilesAndDirectories, false, "*");
-
-    if (children.size() > 1)
+    for (const auto& entry : entries)
     {
-        if (sortNaturally)
+        if (entry.isFolder)
         {
-            ZEK::NaturalFileOrder::sort (children);
+            // Presets in the sub-folder take their IDs before the later entries here.
+            PopupMenu subMenu;
+            addFolderToMenu (entry.children, subMenu, currentPreset);
+            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), subMenu, true,
+                             nullptr, currentPreset.isAChildOf (entry.file));
         }
         else
         {
-            PresetFileComparator order;
-            children.sort (order, true);
-        }
-    }
-
-    const auto current = model.getCurrentPresetFile();
-
-    for (const auto& child : children)
-    {
-        if (child.isDirectory())
-        {
-            if (depth >= maxFolderDepth || leadsBackUp (child))
-                continue;
-
-            // Presets in the sub-folder take their IDs before the later entries here.
-            PopupMenu subMenu;
-            addFolderToMenu (child, subMenu, depth + 1);
-            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (child.getFileName()), subMenu, true,
-                             nullptr, current.isAChildOf (child));
-        }
-        else if (model.isValidPresetFile (child))
-        {
-            addPresetToMenu (child, menu);
+            addPresetToMenu (entry.file, menu);
         }
     }
 }
@@ -589,7 +567,7 @@ void PresetMenuComponent::showImportPresetFolderDialog()
         // between sub-folders always asks about the same file.
         Array<File> files;
 
-        for (const auto& file : chosen.getFirst().findChildFiles (File::findFiles, true, "*", File::FollowSymlinks::noCycles))
+        for (const auto& file : PresetFolderWalk::filesIn (PresetFolderWalk::walk (chosen.getFirst())))
             if (file.hasFileExtension (model.presetExtension))
                 files.add (file);
 

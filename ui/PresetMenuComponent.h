@@ -146,7 +146,7 @@ private:
 
     void createChildComponents();
     void rebuildMenus();
-    void addFolderToMenu (const File& folder, PopupMenu& menu, int depth);
+    void addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu, const File& currentPreset);
     void addPresetToMenu (const File& file, PopupMenu& menu);
     int findPresetItemId (const String& path) const;
     void showPresetMenu (const MouseEvent& e);

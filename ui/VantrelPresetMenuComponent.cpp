@@ -101,8 +101,10 @@ void VantrelPresetMenuComponent::rebuildMenus()
 
     if (hasPath (presetsFolder))
     {
-        addFolderToMenu (presetsFolder.getChildFile ("Factory"), *factoryMenu, currentPreset);
-        addFolderToMenu (presetsFolder.getChildFile ("User"), *userMenu, currentPreset);
+        addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile ("Factory"), ZEK::NaturalFileOrder::comesBefore),
+                         *factoryMenu, currentPreset);
+        addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile ("User"), ZEK::NaturalFileOrder::comesBefore),
+                         *userMenu, currentPreset);
     }
 
     // JUCE greys out a sub-menu without items.
@@ -110,27 +112,22 @@ void VantrelPresetMenuComponent::rebuildMenus()
     loadMenu->addSubMenu ("User Presets", *userMenu, true);
 }
 
-void VantrelPresetMenuComponent::addFolderToMenu (const File& folder, PopupMenu& menu, const File& currentPreset)
+void VantrelPresetMenuComponent::addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu,
+                                                  const File& currentPreset)
 {
-    if (! folder.isDirectory())
-        return;
-
-    auto children = folder.findChildFiles (File::findFilesAndDirectories, false, "*");
-    ZEK::NaturalFileOrder::sort (children);
-
-    for (const auto& child : children)
+    for (const auto& entry : entries)
     {
-        if (child.isDirectory())
+        if (entry.isFolder)
         {
             // Its presets take their IDs before the entries after it in this folder.
             PopupMenu subMenu;
-            addFolderToMenu (child, subMenu, currentPreset);
-            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (child.getFileName()), subMenu, true,
-                             nullptr, currentPreset.isAChildOf (child));
+            addFolderToMenu (entry.children, subMenu, currentPreset);
+            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), subMenu, true,
+                             nullptr, currentPreset.isAChildOf (entry.file));
         }
-        else if (model.isValidPresetFile (child))
+        else
         {
-            addPresetToMenu (child, menu, currentPreset);
+            addPresetToMenu (entry.file, menu, currentPreset);
         }
     }
 }

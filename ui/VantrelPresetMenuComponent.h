@@ -12,6 +12,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace juce
 {
@@ -85,8 +86,8 @@ protected:
 
     /** Rebuilds the list of presets and the load menu from the preset folders. */
     void rebuildMenus();
-    /** Adds the folder's entries to menu (folders first, in natural order). */
-    void addFolderToMenu (const File& folder, PopupMenu& menu, const File& currentPreset);
+    /** Adds a scanned folder's entries to menu: folders as sub-menus, presets as items. */
+    void addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu, const File& currentPreset);
     /** Appends the preset to the list and to menu, ticked when it is the current one. */
     void addPresetToMenu (const File& file, PopupMenu& menu, const File& currentPreset);
     /** The item ID of the last item with exactly this path; -1 when there is none. */

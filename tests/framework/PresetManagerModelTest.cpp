@@ -5,6 +5,7 @@
 #include "PresetTestProcessor.h"
 #include "framework/SpecialFolders.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "support/PresetFolderTraps.h"
 #include "support/ScopedPermissionBits.h"
 
 #include <atomic>
@@ -41,6 +42,18 @@ std::map<juce::String, juce::String> snapshot (const juce::File& folder)
             = entry.existsAsFile() ? entry.loadFileAsString() : juce::String();
 
     return entries;
+}
+
+/** A scanned tree as text, one entry a line, folders ending in "/". */
+juce::String describe (const std::vector<juce::PresetFolderWalk::Entry>& entries, const juce::String& indent = {})
+{
+    juce::String text;
+
+    for (const auto& entry : entries)
+        text << indent << entry.file.getFileName() << (entry.isFolder ? "/\n" + describe (entry.children, indent + "  ")
+                                                                      : juce::String ("\n"));
+
+    return text;
 }
 
 juce::String crlf (const juce::StringArray& lines)
@@ -412,6 +425,40 @@ TEST_F (PresetModel, AFolderThatTakesNoNewFileLeavesTheOldPresetWhole)
     EXPECT_FALSE (overwritten);
     EXPECT_FALSE (savedAsNew);
     EXPECT_EQ (snapshot (folder), before);
+}
+
+// Links that loop back, a FIFO and a device named like presets beside good presets:
+// the scan ends at once and lists each good preset once; folders nested deeper than
+// any library are left out.
+TEST_F (PresetModel, ScanListsEachPresetOnceWhateverElseTheFolderHolds)
+{
+    const auto factory = folder.getChildFile ("Factory");
+    ASSERT_TRUE (placePresetFolderTraps (factory, "vantrel"));
+    writeFactoryPreset ("Good.vantrel");
+    writeFactoryPreset ("L/Inner.vantrel");
+
+    juce::String deepest;
+
+    for (int level = 1; level <= juce::PresetFolderWalk::maxDepth + 1; ++level)
+        writeFactoryPreset ((deepest += "D/") + "P" + juce::String (level) + ".vantrel");
+
+    // Folders come before the preset beside them, down to the deepest one entered.
+    juce::String expected;
+
+    for (int level = juce::PresetFolderWalk::maxDepth; level >= 1; --level)
+        expected = juce::String::repeatedString ("  ", level - 1) + "D/\n" + expected
+                   + juce::String::repeatedString ("  ", level) + "P" + juce::String (level) + ".vantrel\n";
+
+    expected << "L/\n"
+                "  Inner.vantrel\n"
+                "Good.vantrel\n";
+
+    const auto byName = [] (const juce::PresetFolderWalk::Entry& a, const juce::PresetFolderWalk::Entry& b)
+    {
+        return a.isFolder != b.isFolder ? a.isFolder : a.file.getFileName() < b.file.getFileName();
+    };
+
+    EXPECT_EQ (describe (model().scanPresetFolder (factory, byName)), expected);
 }
 
 TEST_F (PresetModel, UserBanks)

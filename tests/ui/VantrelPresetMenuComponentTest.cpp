@@ -1,6 +1,7 @@
 // The product's preset bar over a temporary preset tree: the load menu, stepping,
 // the save menu with its dialogs, renaming, the changed mark and the layout.
 #include "PresetBarTestSupport.h"
+#include "support/PresetFolderTraps.h"
 #include "support/ScopedFileSizeLimit.h"
 
 #include <BinaryData.h>
@@ -115,6 +116,25 @@ TEST_F (PresetBar, LoadMenuListsFoldersFirstInNaturalOrderWithTicksAndDepthFirst
     settle();
     EXPECT_EQ (model().getCurrentPresetFile(), factory ("bank 2/Keys.vantrel"));
     EXPECT_EQ (shownName(), "Keys");
+}
+
+// Links that loop back, a FIFO and a device named like presets beside good ones:
+// the menu opens at once and lists each good preset once.
+TEST_F (PresetBar, LoopsFifosAndDevicesInAPresetFolderNeverHoldUpTheMenu)
+{
+    ASSERT_TRUE (placePresetFolderTraps (user ("Mine"), "vantrel"));
+    writePreset (user ("Mine/Good.vantrel"), 1.0f);
+    writePreset (user ("Mine/L/Inner.vantrel"), 2.0f);
+    makeBar();
+    openLoadMenu();
+
+    EXPECT_EQ (menuText (dialogs.last().menu),
+               "Factory Presets disabled >\n"
+               "User Presets >\n"
+               "  Mine >\n"
+               "    L >\n"
+               "      Inner #1\n"
+               "    Good #2\n");
 }
 
 TEST_F (PresetBar, WithoutADefaultPresetTheFirstFactoryPresetIsItemOne)
