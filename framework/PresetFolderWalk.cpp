@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 namespace juce
 {
@@ -20,9 +22,16 @@ String realPathOf (const File& folder)
 
 void walkInto (const File& folder, int depth, std::set<String>& entered, std::vector<PresetFolderWalk::Entry>& entries)
 {
-    for (const auto& found : RangedDirectoryIterator (folder, false, "*", File::findFilesAndDirectories))
+    // The standard library's listing keeps the type the file system reports with each
+    // name, so only links and file systems that report none cost a status call.
+    std::error_code error;
+
+    for (std::filesystem::directory_iterator it (folder.getFullPathName().toRawUTF8(), error), end;
+         ! error && it != end; it.increment (error))
     {
-        PresetFolderWalk::Entry entry { found.getFile(), found.isDirectory(), {} };
+        std::error_code typeError;
+        PresetFolderWalk::Entry entry { File::createFileWithoutCheckingPath (String::fromUTF8 (it->path().c_str())),
+                                        it->is_directory (typeError), {} };
 
         if (entry.isFolder)
         {

@@ -1,6 +1,6 @@
 #include "PresetManagerModel.h"
 #include "AtomicFileWriter.h"
-#include "XmlFileReader.h"
+#include "PresetFileCache.h"
 
 #include "SpecialFolders.h"
 
@@ -89,13 +89,18 @@ juce::File PresetManagerModel::getDefaultPresetFile() const
     return folder.getChildFile (defaultPresetName + "." + presetExtension);
 }
 
+bool PresetManagerModel::isPresetFileName (const juce::File& file) const
+{
+    return hasPath (file) && file.hasFileExtension (presetExtension);
+}
+
 bool PresetManagerModel::isValidPresetFile (const juce::File& file) const
 {
-    if (! hasPath (file) || ! file.existsAsFile() || ! file.hasFileExtension (presetExtension))
+    if (! isPresetFileName (file))
         return false;
 
-    const auto xml = ZEK::XmlFileReader::parse (file, maxPresetFileBytes);
-    return xml != nullptr && xml->getTagName() == processor->getPresetTag();
+    const auto facts = PresetFileCache::get (file);
+    return facts.parsed && facts.rootTag == processor->getPresetTag();
 }
 
 bool PresetManagerModel::loadPreset (const juce::File& file, bool force)
@@ -212,11 +217,7 @@ bool PresetManagerModel::isCurrentPreset (const juce::File& file) const
 
 bool PresetManagerModel::isFactoryPreset (const juce::File& file) const
 {
-    if (! hasPath (file) || ! file.existsAsFile() || ! file.hasFileExtension (presetExtension))
-        return false;
-
-    const auto xml = ZEK::XmlFileReader::parse (file, maxPresetFileBytes);
-    return xml != nullptr && xml->getNumAttributes() > 0 && xml->getAttributeValue (0) == "factory";
+    return isPresetFileName (file) && PresetFileCache::get (file).factoryMark;
 }
 
 //==============================================================================
@@ -225,18 +226,45 @@ std::vector<PresetFolderWalk::Entry> PresetManagerModel::scanPresetFolder (const
 {
     auto entries = PresetFolderWalk::walk (folder);
 
+    // Every preset file of the tree in one pass through the file cache.
+    const auto files = PresetFolderWalk::filesIn (entries);
+    juce::Array<juce::File> presetFiles;
+    std::vector<size_t> presetIndex;
+
+    for (int i = 0; i < files.size(); ++i)
+    {
+        if (isPresetFileName (files.getReference (i)))
+        {
+            presetFiles.add (files.getReference (i));
+            presetIndex.push_back ((size_t) i);
+        }
+    }
+
+    const auto facts = PresetFileCache::get (presetFiles);
+    const auto tag = processor->getPresetTag();
+    std::vector<bool> valid ((size_t) files.size(), false);
+
+    for (size_t k = 0; k < facts.size(); ++k)
+        valid[presetIndex[k]] = facts[k].parsed && facts[k].rootTag == tag;
+
+    // The files come in the order filesIn listed them: folder by folder, depth first.
+    size_t nextFile = 0;
+
     const std::function<void (std::vector<PresetFolderWalk::Entry>&)> keepPresets = [&] (auto& list)
     {
-        list.erase (std::remove_if (list.begin(), list.end(), [this] (const PresetFolderWalk::Entry& entry)
-                                    {
-                                        return ! entry.isFolder && ! isValidPresetFile (entry.file);
-                                    }),
-                    list.end());
+        std::vector<PresetFolderWalk::Entry> kept;
+        kept.reserve (list.size());
 
         for (auto& entry : list)
+        {
             if (entry.isFolder)
                 keepPresets (entry.children);
 
+            if (entry.isFolder || valid[nextFile++])
+                kept.push_back (std::move (entry));
+        }
+
+        list = std::move (kept);
         std::stable_sort (list.begin(), list.end(), comesBefore);
     };
 

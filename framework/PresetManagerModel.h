@@ -41,7 +41,8 @@ public:
     juce::File getDefaultPresetFile() const;
 
     /** True for an existing file (not a folder) with the preset extension (any case)
-        that parses as XML with the processor's preset tag as its root. */
+        that parses as XML with the processor's preset tag as its root. The file is
+        read only when it changed since it was last read in this process. */
     bool isValidPresetFile (const juce::File& file) const;
 
     /** Loads a valid preset file into the processor (unless it is already the current
@@ -77,7 +78,7 @@ public:
     bool isCurrentPreset (const juce::File& file) const;
 
     /** True for an existing preset file (extension, parses) whose root element's first
-        attribute has the value "factory". */
+        attribute has the value "factory". Read again only when the file changed. */
     bool isFactoryPreset (const juce::File& file) const;
 
     /** True when the first entry comes before the second in a folder's listing. */
@@ -132,6 +133,9 @@ public:
     bool writePreset (const juce::XmlElement& xml, const juce::File& file) const;
 
 private:
+    /** A path with the preset extension (any case). */
+    bool isPresetFileName (const juce::File& file) const;
+
     juce::File currentPresetFile;           // guarded by currentPresetLock
     mutable juce::SpinLock currentPresetLock;
     juce::ListenerList<Listener> listeners;

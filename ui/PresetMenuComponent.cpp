@@ -106,7 +106,7 @@ void PresetMenuComponent::createChildComponents()
     if (! useDefaultLookAndFeel)
         mainMenu.setLookAndFeel (menuLookAndFeel.get());
 
-    rebuildMenus();
+    markMenusOutOfDate();
 }
 
 //==============================================================================
@@ -153,8 +153,23 @@ void PresetMenuComponent::resized()
 }
 
 //==============================================================================
+void PresetMenuComponent::markMenusOutOfDate()
+{
+    // Built when next needed: the main menu builds them before it shows, the arrows
+    // when they are out of date. A bar that is never shown (the editor base keeps one
+    // out of sight) never reads the preset folders.
+    menusOutOfDate = true;
+}
+
+void PresetMenuComponent::rebuildMenusIfOutOfDate()
+{
+    if (menusOutOfDate)
+        rebuildMenus();
+}
+
 void PresetMenuComponent::rebuildMenus()
 {
+    menusOutOfDate = false;
     items.clear();
 
     for (auto* menu : { &mainMenu, &factoryMenu, &collaboratorsMenu, &communityMenu, &userMenu })
@@ -249,7 +264,7 @@ void PresetMenuComponent::addFolderToMenu (const std::vector<PresetFolderWalk::E
             // Presets in the sub-folder take their IDs before the later entries here.
             PopupMenu subMenu;
             addFolderToMenu (entry.children, subMenu, currentPreset);
-            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), subMenu, true,
+            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), std::move (subMenu), true,
                              nullptr, currentPreset.isAChildOf (entry.file));
         }
         else
@@ -294,6 +309,7 @@ int PresetMenuComponent::findPresetItemId (const String& path) const
 //==============================================================================
 void PresetMenuComponent::selectPreviousPreset()
 {
+    rebuildMenusIfOutOfDate();
     const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
 
     if (id == -1 || items.empty())
@@ -305,6 +321,7 @@ void PresetMenuComponent::selectPreviousPreset()
 
 void PresetMenuComponent::selectNextPreset()
 {
+    rebuildMenusIfOutOfDate();
     const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
 
     if (id == -1 || items.empty())
@@ -423,7 +440,7 @@ void PresetMenuComponent::applyPresetChange (const String& presetPath)
     shownPresetPath = presetPath;
     presetSelector->setPresetName (File::createFileWithoutCheckingPath (presetPath).getFileNameWithoutExtension());
     presetSelector->nameLabel.setEditable (false, true, true);
-    rebuildMenus();
+    markMenusOutOfDate();
 }
 
 void PresetMenuComponent::timerCallback()
@@ -439,8 +456,9 @@ void PresetMenuComponent::timerCallback()
 
 void PresetMenuComponent::updateNameStyle()
 {
-    // The factory test reads the preset file, so it is made only while there are changes.
-    const auto italic = model.changed.load() && ! factoryCheck.isFactoryPreset (model, model.getCurrentPresetFile());
+    // The factory test is made only while there are changes; the model reads the file
+    // only when it changed.
+    const auto italic = model.changed.load() && ! model.isFactoryPreset (model.getCurrentPresetFile());
     const auto style = italic ? Font::italic : Font::plain;
 
     auto& label = presetSelector->nameLabel;
@@ -651,7 +669,7 @@ void PresetMenuComponent::continueImport (std::shared_ptr<ImportJob> job)
 
 void PresetMenuComponent::finishImport (const ImportJob& job)
 {
-    rebuildMenus();
+    markMenusOutOfDate();
     ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::InfoIcon, "Import presets",
                                       String (job.imported) + " preset/s imported");
 }
@@ -732,7 +750,7 @@ void PresetMenuComponent::savePresetToFile (const File& file)
         return;
     }
 
-    rebuildMenus();
+    markMenusOutOfDate();
     model.loadPreset (file, false);
 }
 

@@ -3,6 +3,8 @@
 #include "DialogLayer.h"
 #include "NaturalFileOrder.h"
 
+#include <utility>
+
 namespace juce
 {
 namespace
@@ -29,16 +31,26 @@ namespace
     {
         return file.getFullPathName().isNotEmpty();
     }
+
+    // Reading preset files ahead: at most this long at a time, with a pause for
+    // input and painting in between.
+    constexpr double readAheadSliceMilliseconds = 8.0;
+    constexpr int readAheadPauseMilliseconds = 8;
 } // namespace
 
 VantrelPresetMenuComponent::VantrelPresetMenuComponent (PresetManagerModel& presetModel)
-    : model (presetModel)
+    : model (presetModel), readAhead (presetModel)
 {
     nameLabel.setText ({}, dontSendNotification);
 
     model.addListener (this);
     createChildComponents();
-    rebuildMenus();
+
+    // The list of presets is built when first needed (the load menu, previous or
+    // next); meanwhile the preset files are read ahead in short slices, so opening
+    // the editor never waits for a large library.
+    menusOutOfDate = true;
+    readAhead.startTimer (readAheadPauseMilliseconds);
 
     shownPresetPath = model.getCurrentPresetFile().getFullPathName();
     nameLabel.setText (presetNameOf (shownPresetPath), dontSendNotification);
@@ -86,6 +98,7 @@ void VantrelPresetMenuComponent::createChildComponents()
 //==============================================================================
 void VantrelPresetMenuComponent::rebuildMenus()
 {
+    menusOutOfDate = false;
     items.clearQuick();
     loadMenu->clear();
     factoryMenu->clear();
@@ -122,7 +135,7 @@ void VantrelPresetMenuComponent::addFolderToMenu (const std::vector<PresetFolder
             // Its presets take their IDs before the entries after it in this folder.
             PopupMenu subMenu;
             addFolderToMenu (entry.children, subMenu, currentPreset);
-            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), subMenu, true,
+            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), std::move (subMenu), true,
                              nullptr, currentPreset.isAChildOf (entry.file));
         }
         else
@@ -200,6 +213,9 @@ void VantrelPresetMenuComponent::showSaveMenu()
 //==============================================================================
 void VantrelPresetMenuComponent::selectPreviousPreset()
 {
+    if (menusOutOfDate)
+        rebuildMenus();
+
     const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
 
     if (id == -1 || items.isEmpty())
@@ -213,6 +229,9 @@ void VantrelPresetMenuComponent::selectPreviousPreset()
 
 void VantrelPresetMenuComponent::selectNextPreset()
 {
+    if (menusOutOfDate)
+        rebuildMenus();
+
     const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
 
     if (id == -1 || items.isEmpty())
@@ -381,6 +400,32 @@ void VantrelPresetMenuComponent::timerCallback()
     updateNameStyle();
 }
 
+void VantrelPresetMenuComponent::PresetFileReadAhead::timerCallback()
+{
+    if (! listed)
+    {
+        listed = true;
+
+        if (const auto presetsFolder = model.getPresetsFolder(); hasPath (presetsFolder))
+            for (const auto* branch : { "Factory", "User" })
+                files.addArray (PresetFolderWalk::filesIn (PresetFolderWalk::walk (presetsFolder.getChildFile (branch))));
+    }
+    else
+    {
+        // The model remembers what it read, so the menu built later reads nothing again.
+        const auto sliceEnd = Time::getMillisecondCounterHiRes() + readAheadSliceMilliseconds;
+
+        while (next < files.size() && Time::getMillisecondCounterHiRes() < sliceEnd)
+            model.isValidPresetFile (files.getReference (next++));
+    }
+
+    if (next == files.size())
+    {
+        stopTimer();
+        files.clear();
+    }
+}
+
 void VantrelPresetMenuComponent::followCurrentPreset()
 {
     // A host restoring its state sets the current preset without telling anyone.
@@ -465,7 +510,8 @@ void VantrelPresetMenuComponent::setNameItalic (bool italic)
 
 void VantrelPresetMenuComponent::updateNameStyle()
 {
-    // The factory test reads the file, so it is made only while there are changes.
-    setNameItalic (model.changed && ! factoryCheck.isFactoryPreset (model, model.getCurrentPresetFile()));
+    // The factory test is made only while there are changes; the model reads the file
+    // only when it changed.
+    setNameItalic (model.changed && ! model.isFactoryPreset (model.getCurrentPresetFile()));
 }
 } // namespace juce

@@ -9,6 +9,7 @@
 #include "support/ScopedPermissionBits.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <thread>
 #include <utility>
@@ -459,6 +460,51 @@ TEST_F (PresetModel, ScanListsEachPresetOnceWhateverElseTheFolderHolds)
     };
 
     EXPECT_EQ (describe (model().scanPresetFolder (factory, byName)), expected);
+}
+
+// What the model read from a file is remembered only while the file stays as it
+// was: any change of its size, its modification time or the file itself (a save
+// through a temporary file makes a new one) has it read again.
+TEST_F (PresetModel, AChangedPresetFileIsReadAgain)
+{
+    const auto file = folder.getChildFile ("Factory/Lead.vantrel");
+
+    // Rewrites the file in place: the same file, new text.
+    const auto rewrite = [&file] (const char* text)
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        out.setPosition (0);
+        out.truncate();
+        out.writeText (text, false, false, nullptr);
+    };
+
+    const auto later = [&file] { file.setLastModificationTime (file.getLastModificationTime() + juce::RelativeTime (2.0)); };
+
+    struct Step { const char* change; std::function<void()> apply; bool valid, factory; };
+    const Step steps[] = {
+        { "a factory preset", [&] { rewrite ("<vantrel_zirna type=\"factory\"/>"); }, true, true },
+        { "another processor's, longer", [&] { rewrite ("<other_product_x type=\"factory\"/>"); }, false, true },
+        { "the same size, later", [&] { rewrite ("<vantrel_zirna type=\"originals\"/>"); later(); }, true, false },
+        { "the same size and time, a new file",
+          [&]
+          {
+              const auto time = file.getLastModificationTime();
+              ASSERT_TRUE (file.getSiblingFile ("new").replaceWithText ("<vantrel_zirna type=\"factory\"/>  "));
+              ASSERT_TRUE (file.getSiblingFile ("new").setLastModificationTime (time));
+              ASSERT_TRUE (file.getSiblingFile ("new").moveFileTo (file));
+          },
+          true, true },
+        { "broken", [&] { rewrite ("<vantrel_zirna type=\"factory\""); later(); }, false, false },
+        { "gone", [&] { file.deleteFile(); }, false, false },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.apply();
+        EXPECT_EQ (model().isValidPresetFile (file), step.valid) << step.change;
+        EXPECT_EQ (model().isFactoryPreset (file), step.factory) << step.change;
+    }
 }
 
 TEST_F (PresetModel, UserBanks)

@@ -137,6 +137,40 @@ TEST_F (PresetBar, LoopsFifosAndDevicesInAPresetFolderNeverHoldUpTheMenu)
                "    Good #2\n");
 }
 
+// Every menu follows the files as they are now, though what was read is remembered:
+// a preset that broke leaves the menu, and comes back once it is mended.
+TEST_F (PresetBar, APresetThatChangedIsReadAgainForTheMenu)
+{
+    writePreset (user ("Mine/A.vantrel"), 1.0f);
+    const auto b = writePreset (user ("Mine/B.vantrel"), 2.0f);
+    const auto text = b.loadFileAsString();
+    makeBar();
+    settle(); // the bar reads the files ahead
+
+    const auto menuShown = [this]
+    {
+        dialogs.then (DialogAnswer::cancel());
+        openLoadMenu();
+        return menuText (dialogs.last().menu);
+    };
+
+    const std::string both = "Factory Presets disabled >\n"
+                             "User Presets >\n"
+                             "  Mine >\n"
+                             "    A #1\n"
+                             "    B #2\n";
+    EXPECT_EQ (menuShown(), both);
+
+    ASSERT_TRUE (b.replaceWithText (text.replace ("vantrel_zirna", "other_product")));
+    EXPECT_EQ (menuShown(), "Factory Presets disabled >\n"
+                            "User Presets >\n"
+                            "  Mine >\n"
+                            "    A #1\n");
+
+    ASSERT_TRUE (b.replaceWithText (text));
+    EXPECT_EQ (menuShown(), both);
+}
+
 TEST_F (PresetBar, WithoutADefaultPresetTheFirstFactoryPresetIsItemOne)
 {
     writePreset (factory ("B.vantrel"), 1.0f);
