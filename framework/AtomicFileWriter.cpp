@@ -63,7 +63,9 @@ bool AtomicFileWriter::write (const void* data, size_t numBytes, const juce::Fil
     if (! target.getParentDirectory().isDirectory())
         return false;
 
-    const auto temporary = target.getSiblingFile ("." + target.getFileName() + "."
+    // Named after the file (its start, so a long name still fits) for whoever finds
+    // one left by a crash.
+    const auto temporary = target.getSiblingFile ("." + target.getFileName().substring (0, 32) + "."
                                                   + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
                                                   + ".tmp");
     const auto temporaryPath = temporary.getFullPathName();
