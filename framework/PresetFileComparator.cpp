@@ -14,7 +14,7 @@ int PresetFileComparator::getSortKey (const juce::File& entry)
     // parsed on every comparison, nothing is cached.
     if (entry.hasFileExtension ("zekpreset"))
     {
-        if (const auto xml = ZEK::XmlFileReader::parse (entry))
+        if (const auto xml = ZEK::XmlFileReader::parse (entry, PresetManagerModel::maxPresetFileBytes))
             return xml->getIntAttribute ("order", 0);
 
         return 0;

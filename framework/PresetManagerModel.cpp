@@ -1,10 +1,17 @@
 #include "PresetManagerModel.h"
-#include "XmlFileReader.h"
+#include "AtomicFileWriter.h"
+#include "PresetFileCache.h"
 
 #include "SpecialFolders.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace juce
 {
@@ -17,6 +24,40 @@ namespace
     bool hasPath (const juce::File& file)
     {
         return file.getFullPathName().isNotEmpty();
+    }
+
+    bool isSameFile (const juce::File& a, const juce::File& b)
+    {
+        struct stat first {}, second {};
+        return ::stat (a.getFullPathName().toRawUTF8(), &first) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0
+               && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+
+    /** Moves source to target in one step that fails when target is taken, instead of
+        replacing it. */
+    bool moveWithoutReplacing (const juce::File& source, const juce::File& target)
+    {
+        const auto from = source.getFullPathName();
+        const auto to = target.getFullPathName();
+
+        if (::renameat2 (AT_FDCWD, from.toRawUTF8(), AT_FDCWD, to.toRawUTF8(), RENAME_NOREPLACE) == 0)
+            return true;
+
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return false; // the name is taken, or the file cannot be moved
+
+        // A file system that cannot rename without replacing: a second name for the
+        // file, which fails when it is taken, then the old name goes.
+        if (::link (from.toRawUTF8(), to.toRawUTF8()) != 0)
+            return false;
+
+        if (::unlink (from.toRawUTF8()) != 0)
+        {
+            ::unlink (to.toRawUTF8());
+            return false;
+        }
+
+        return true;
     }
 } // namespace
 
@@ -48,13 +89,18 @@ juce::File PresetManagerModel::getDefaultPresetFile() const
     return folder.getChildFile (defaultPresetName + "." + presetExtension);
 }
 
+bool PresetManagerModel::isPresetFileName (const juce::File& file) const
+{
+    return hasPath (file) && file.hasFileExtension (presetExtension);
+}
+
 bool PresetManagerModel::isValidPresetFile (const juce::File& file) const
 {
-    if (! hasPath (file) || ! file.existsAsFile() || ! file.hasFileExtension (presetExtension))
+    if (! isPresetFileName (file))
         return false;
 
-    const auto xml = ZEK::XmlFileReader::parse (file);
-    return xml != nullptr && xml->getTagName() == processor->getPresetTag();
+    const auto facts = PresetFileCache::get (file);
+    return facts.parsed && facts.rootTag == processor->getPresetTag();
 }
 
 bool PresetManagerModel::loadPreset (const juce::File& file, bool force)
@@ -110,9 +156,8 @@ bool PresetManagerModel::writePreset (const juce::XmlElement& xml, const juce::F
     if (file.exists() && ! file.hasWriteAccess())
         return false;
 
-    // JUCE's default text format: the XML declaration, CR LF line ends and attribute
-    // lists wrapped after 60 characters.
-    return xml.writeTo (file, juce::XmlElement::TextFormat());
+    // Replaced whole or not at all: a full disk leaves the old preset as it was.
+    return ZEK::AtomicFileWriter::writeXml (xml, file);
 }
 
 bool PresetManagerModel::overwriteCurrentPreset()
@@ -155,12 +200,10 @@ bool PresetManagerModel::renameCurrentPreset (const juce::String& newName)
 
     const auto target = current.getSiblingFile (newName + "." + presetExtension);
 
-    // Never replace another preset (on case-insensitive file systems a change of case
-    // only names the same file, which is allowed).
-    if (target.exists() && target != current)
-        return false;
-
-    if (! current.moveFileTo (target))
+    // Never replace another preset, even one that another instance renames onto the
+    // same name at this moment. On a case-insensitive file system a change of case
+    // only names the same file, which is allowed.
+    if (! (isSameFile (current, target) ? current.moveFileTo (target) : moveWithoutReplacing (current, target)))
         return false;
 
     loadPreset (target, false);
@@ -174,14 +217,61 @@ bool PresetManagerModel::isCurrentPreset (const juce::File& file) const
 
 bool PresetManagerModel::isFactoryPreset (const juce::File& file) const
 {
-    if (! hasPath (file) || ! file.existsAsFile() || ! file.hasFileExtension (presetExtension))
-        return false;
-
-    const auto xml = ZEK::XmlFileReader::parse (file);
-    return xml != nullptr && xml->getNumAttributes() > 0 && xml->getAttributeValue (0) == "factory";
+    return isPresetFileName (file) && PresetFileCache::get (file).factoryMark;
 }
 
 //==============================================================================
+std::vector<PresetFolderWalk::Entry> PresetManagerModel::scanPresetFolder (const juce::File& folder,
+                                                                           const EntryOrder& comesBefore) const
+{
+    auto entries = PresetFolderWalk::walk (folder);
+
+    // Every preset file of the tree in one pass through the file cache.
+    const auto files = PresetFolderWalk::filesIn (entries);
+    juce::Array<juce::File> presetFiles;
+    std::vector<size_t> presetIndex;
+
+    for (int i = 0; i < files.size(); ++i)
+    {
+        if (isPresetFileName (files.getReference (i)))
+        {
+            presetFiles.add (files.getReference (i));
+            presetIndex.push_back ((size_t) i);
+        }
+    }
+
+    const auto facts = PresetFileCache::get (presetFiles);
+    const auto tag = processor->getPresetTag();
+    std::vector<bool> valid ((size_t) files.size(), false);
+
+    for (size_t k = 0; k < facts.size(); ++k)
+        valid[presetIndex[k]] = facts[k].parsed && facts[k].rootTag == tag;
+
+    // The files come in the order filesIn listed them: folder by folder, depth first.
+    size_t nextFile = 0;
+
+    const std::function<void (std::vector<PresetFolderWalk::Entry>&)> keepPresets = [&] (auto& list)
+    {
+        std::vector<PresetFolderWalk::Entry> kept;
+        kept.reserve (list.size());
+
+        for (auto& entry : list)
+        {
+            if (entry.isFolder)
+                keepPresets (entry.children);
+
+            if (entry.isFolder || valid[nextFile++])
+                kept.push_back (std::move (entry));
+        }
+
+        list = std::move (kept);
+        std::stable_sort (list.begin(), list.end(), comesBefore);
+    };
+
+    keepPresets (entries);
+    return entries;
+}
+
 juce::StringArray PresetManagerModel::getUserBanks() const
 {
     juce::StringArray names;

@@ -5,9 +5,12 @@
 // Reports nothing: invalid files are ignored and writes return a success flag.
 #pragma once
 
+#include "PresetFolderWalk.h"
 #include "PreseteableProcessor.h"
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
 namespace juce
 {
@@ -38,7 +41,8 @@ public:
     juce::File getDefaultPresetFile() const;
 
     /** True for an existing file (not a folder) with the preset extension (any case)
-        that parses as XML with the processor's preset tag as its root. */
+        that parses as XML with the processor's preset tag as its root. The file is
+        read only when it changed since it was last read in this process. */
     bool isValidPresetFile (const juce::File& file) const;
 
     /** Loads a valid preset file into the processor (unless it is already the current
@@ -57,7 +61,7 @@ public:
 
     /** Writes the processor's current state over the current preset file when that is
         an existing, writable file. Clears `changed` only when the write succeeded;
-        returns whether it wrote. */
+        returns whether it wrote. A failed write leaves the file as it was. */
     bool overwriteCurrentPreset();
 
     /** Writes the current state (without the factory mark) to the file. Creates no
@@ -66,15 +70,26 @@ public:
 
     /** Renames the current preset file to newName + "." + presetExtension in the same
         folder and loads it from there. Refuses a name that isValidName rejects and never
-        replaces another existing file. Returns true when the file was renamed. */
+        replaces another file, not even one that another instance renames onto the same
+        name at the same moment. Returns true when the file was renamed. */
     bool renameCurrentPreset (const juce::String& newName);
 
     /** True when the file's path equals the current preset's path. */
     bool isCurrentPreset (const juce::File& file) const;
 
     /** True for an existing preset file (extension, parses) whose root element's first
-        attribute has the value "factory". */
+        attribute has the value "factory". Read again only when the file changed. */
     bool isFactoryPreset (const juce::File& file) const;
+
+    /** True when the first entry comes before the second in a folder's listing. */
+    using EntryOrder = std::function<bool (const PresetFolderWalk::Entry&, const PresetFolderWalk::Entry&)>;
+
+    /** The sub-folders and valid preset files below folder as preset menus list them:
+        one PresetFolderWalk (each folder entered once, no deeper than its limit),
+        files that are no valid preset left out (folders stay, even when empty), and
+        each folder's entries put in order by comesBefore, keeping the file system's
+        order among entries it holds equal. */
+    std::vector<PresetFolderWalk::Entry> scanPresetFolder (const juce::File& folder, const EntryOrder& comesBefore) const;
 
     /** Names of the user banks: the sub-folders of presets folder / "User". */
     juce::StringArray getUserBanks() const;
@@ -85,6 +100,9 @@ public:
     juce::File getUserBankFolder (const juce::String& bankName) const;
 
     //==============================================================================
+    /** Largest preset file read, in bytes: presets take a few KiB. */
+    static constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
+
     /** True when a typed name can become a file or folder name inside its own folder:
         not empty, no path separator or drive colon, no "..", no leading "~" and no
         control characters. Every place that turns a typed name into a file uses it. */
@@ -108,11 +126,16 @@ public:
     void addListener (Listener* l)    { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 
-    /** Writes a preset element to a file in the preset text format. Refuses a folder,
-        a file whose folder does not exist and a read-only file; returns whether it wrote. */
+    /** Writes a preset element to a file in the preset text format, replacing an
+        existing file whole or not at all (a failed write leaves it as it was).
+        Refuses a folder, a file whose folder does not exist and a read-only file;
+        returns whether it wrote. */
     bool writePreset (const juce::XmlElement& xml, const juce::File& file) const;
 
 private:
+    /** A path with the preset extension (any case). */
+    bool isPresetFileName (const juce::File& file) const;
+
     juce::File currentPresetFile;           // guarded by currentPresetLock
     mutable juce::SpinLock currentPresetLock;
     juce::ListenerList<Listener> listeners;

@@ -1,4 +1,5 @@
 #include "UserDataFile.h"
+#include "AtomicFileWriter.h"
 #include "XmlFileReader.h"
 
 #include "SpecialFolders.h"
@@ -41,30 +42,6 @@ bool UserDataFile::write (const juce::ValueTree& tree, const juce::File& file)
     if (xml == nullptr || ! file.getParentDirectory().createDirectory())
         return false;
 
-    juce::MemoryOutputStream text;
-    xml->writeTo (text, juce::XmlElement::TextFormat()); // declaration, 60 columns, CR LF
-
-    // Written beside the file, then renamed over it: the rename replaces the old
-    // file whole or not at all, and a failed write leaves no file behind (the
-    // temporary one is deleted).
-    juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk() || ! out.write (text.getData(), text.getDataSize()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // The stream does not report a short write (a full disk), so the size is checked.
-    if (temporary.getFile().getSize() != (juce::int64) text.getDataSize())
-        return false;
-
-    return temporary.overwriteTargetFileWithTemporary();
+    return AtomicFileWriter::writeXml (*xml, file);
 }
 } // namespace ZEK

@@ -22,12 +22,11 @@ public:
         folder, lacks the extension (case-insensitive) or does not parse. */
     static std::unique_ptr<juce::XmlElement> read (const juce::File& file, const juce::String& extension);
 
-    /** Writes the tree as XML in JUCE's default text format, creating the file's
-        folders when missing. The text goes to a temporary file beside it that then
-        replaces the file in one step, so a file is never left half written and a
-        failed write leaves the old file (or no file) as it was. Returns false when
-        nothing was written (empty path, a folder in the file's place, a folder
-        that cannot be made, a full disk). */
+    /** Writes the tree as XML in JUCE's default text format through
+        AtomicFileWriter, creating the file's folders when missing: a file is never
+        left half written, and a failed write leaves the old file (or no file) as
+        it was. Returns false when nothing was written (empty path, a folder in the
+        file's place, a folder that cannot be made, a full disk). */
     static bool write (const juce::ValueTree& tree, const juce::File& file);
 };
 } // namespace ZEK

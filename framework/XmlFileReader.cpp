@@ -1,6 +1,10 @@
 #include "XmlFileReader.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZEK
 {
@@ -297,14 +301,65 @@ juce::ValueTree XmlFileReader::toValueTree (const juce::XmlElement& xml)
     return juce::ValueTree::fromXml (elements);
 }
 
-std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::File& file)
+bool XmlFileReader::load (const juce::File& file, juce::MemoryBlock& data, juce::int64 maxBytes)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileBytes)
-        return nullptr;
+    const auto path = file.getFullPathName();
 
+    if (path.isEmpty() || maxBytes < 0)
+        return false;
+
+    // Without blocking: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+    if (fd < 0)
+        return false;
+
+    // What was opened is checked, not the path: it may have changed in between.
+    struct stat info {};
+    auto ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxBytes;
+
+    // Read to the end, but never past maxBytes: the file may grow while it is read.
+    size_t capacity = ok ? (size_t) info.st_size + 1 : 0, total = 0;
+    data.setSize (capacity);
+
+    while (ok)
+    {
+        if (total == capacity)
+        {
+            if (capacity > (size_t) maxBytes)
+            {
+                ok = false;
+                break;
+            }
+
+            capacity = (size_t) juce::jmin ((juce::int64) capacity * 2, maxBytes + 1);
+            data.setSize (capacity);
+        }
+
+        const auto got = ::read (fd, static_cast<char*> (data.getData()) + total, capacity - total);
+
+        if (got < 0 && errno == EINTR)
+            continue;
+
+        if (got <= 0)
+        {
+            ok = got == 0;
+            break;
+        }
+
+        total += (size_t) got;
+    }
+
+    ::close (fd);
+    data.setSize (ok ? total : 0);
+    return ok;
+}
+
+std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::File& file, juce::int64 maxBytes)
+{
     juce::MemoryBlock data;
 
-    if (! file.loadFileAsData (data))
+    if (! load (file, data, juce::jmin (maxBytes, maxFileBytes)))
         return nullptr;
 
     return parseText (data.getData(), data.getSize());

@@ -2,7 +2,8 @@
 // sets, MIDI mappings, host state) before JUCE's parser sees them: text that is
 // not strict UTF-8, larger than any file the plug-in writes, nested deeper than
 // any of them, with an '&' that no ';' follows, or with an attribute that reads
-// as a number with a ten-digit exponent is refused. JUCE's parser reads
+// as a number with a ten-digit exponent is refused, and so is anything but a
+// regular file (a FIFO would block, a device never end). JUCE's parser reads
 // past the end of a truncated UTF-8 sequence, recurses once per nesting level
 // and never returns from an unterminated entity. Text is parsed from memory, so
 // a document type cannot make the parser read another file; JUCE's number
@@ -25,10 +26,17 @@ public:
     /** Deepest element nesting accepted. */
     static constexpr int maxNestingDepth = 64;
 
-    /** Parses the file, or returns nullptr when it is missing, too large, not UTF-8,
+    /** Reads a regular file whole, or returns false: the file is missing, is no
+        regular file (a folder, a FIFO, a device; it is opened without blocking and
+        checked once open), or holds more than maxBytes (however large it says it
+        is, no more than that is ever read). */
+    static bool load (const juce::File& file, juce::MemoryBlock& data, juce::int64 maxBytes = maxFileBytes);
+
+    /** Parses the file, or returns nullptr when load() refuses it (missing, no regular
+        file, more than maxBytes, which is never above maxFileBytes), or it is not UTF-8,
         nested too deeply, not XML, or holds an attribute that reads as a number with an
         exponent of ten or more significant digits. */
-    static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
+    static std::unique_ptr<juce::XmlElement> parse (const juce::File& file, juce::int64 maxBytes = maxFileBytes);
 
     /** Parses text of the given length (it may stop earlier at a zero byte), or returns
         nullptr as parse() does. */

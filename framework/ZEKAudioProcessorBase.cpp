@@ -287,7 +287,7 @@ bool ZEKAudioProcessorBase::loadPreset (const juce::File& presetFile, bool pathO
     {
         // The preset model validated the file; one that vanished or broke since then
         // leaves the state and the loaded preset as they were.
-        const auto xml = ZEK::XmlFileReader::parse (presetFile);
+        const auto xml = ZEK::XmlFileReader::parse (presetFile, juce::PresetManagerModel::maxPresetFileBytes);
 
         if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
             return false;

@@ -4,17 +4,22 @@
 // measures: the time from construction to the first paint of the window, the
 // first time in the process and again after closing it; the memory the open
 // editor holds (and what stays held after it closes, and what a second
-// instance's editor adds); and the message thread's CPU time per second while
+// instance's editor adds); the message thread's CPU time per second while
 // the open editor idles with its timers running, with silent audio and, for
-// information, with a playing signal that moves the meters. Audio runs on its
-// own thread at real-time pace (48 kHz, 512-sample blocks).
+// information, with a playing signal that moves the meters; and what a large
+// library of user presets adds to opening the editor (the first time the
+// presets are read in the process, and again) and to a click on the preset
+// name until its menu is on screen. Audio runs on its own thread at real-time
+// pace (48 kHz, 512-sample blocks).
 //
 // Usage: zirna_editor_benchmark [--results FILE] [--seconds N] [--reopen N]
+//                               [--user-presets N]
 // It needs an X display (run it under xvfb-run -a). The figures replace the
 // "## Editor" section of FILE (default: tools/benchmark-results.md); the rest
 // of the file stays as it is.
 #include "ScratchUserFolders.h"
 #include "engine/VantrelZirnaAudioProcessor.h"
+#include "ui/VantrelPresetMenuComponent.h"
 #include "ui/VantrelZirnaAudioProcessorEditor.h"
 #include "tests/support/X11ErrorTrap.h"
 
@@ -265,6 +270,106 @@ IdleFigures measureIdle (HostWindow& window, double seconds)
     return { 100.0 * (threadCpuMs() - cpuBefore) / wall, 1000.0 * (window.paints - paintsBefore) / wall };
 }
 
+//==============================================================================
+/** The product's preset bar inside an editor. */
+juce::VantrelPresetMenuComponent* findPresetBar (juce::Component& component)
+{
+    if (auto* bar = dynamic_cast<juce::VantrelPresetMenuComponent*> (&component))
+        return bar;
+
+    for (auto* child : component.getChildren())
+        if (auto* bar = findPresetBar (*child))
+            return bar;
+
+    return nullptr;
+}
+
+/** A left click on the preset name: the time from the mouse-down until the menu's
+    window is on screen and the messages it posted (its paint among them) are handled. */
+double clickPresetName (juce::AudioProcessorEditor& editor)
+{
+    auto* bar = findPresetBar (editor);
+    if (bar == nullptr)
+        fail ("the editor has no preset bar");
+
+    auto& label = bar->getNameLabel();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::Point<float> at (5.0f, 5.0f);
+    const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                  juce::MouseInputSource::defaultTiltY, &label, &label, now, at, now, 1, false);
+
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    const auto start = nowMs();
+    bar->mouseDown (press);
+
+    const auto menuShown = [&modal]
+    {
+        auto* window = modal.getNumModalComponents() > 0 ? modal.getModalComponent (0) : nullptr;
+        return window != nullptr && window->isShowing();
+    };
+
+    if (! runMessagesUntil (menuShown, 10000.0))
+        fail ("the preset menu never opened");
+
+    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+    const auto ms = nowMs() - start;
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    runMessagesUntil ([&modal] { return modal.getNumModalComponents() == 0; }, 10000.0);
+    return ms;
+}
+
+/** Opening the editor and clicking on the preset name, several times. */
+struct PresetLibraryFigures
+{
+    std::vector<double> openMs, clickMs;
+};
+
+PresetLibraryFigures measureOpenAndClick (VantrelZirnaAudioProcessor& processor, int count)
+{
+    PresetLibraryFigures figures;
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto open = openEditor (processor);
+        figures.openMs.push_back (open.firstPaintMs);
+        runMessagesFor (300);
+        figures.clickMs.push_back (clickPresetName (*open.editor));
+        runMessagesFor (100);
+        closeEditor (processor, open);
+        runMessagesFor (200);
+    }
+
+    return figures;
+}
+
+/** Fills the User folder with count presets (banks of 100), each a factory preset's text. */
+void writeUserPresets (const juce::File& presetsFolder, int count)
+{
+    const auto text = presetsFolder.getChildFile ("Factory/FX/Radide.vantrel").loadFileAsString()
+                          .replace ("<vantrel_zirna type=\"factory\">", "<vantrel_zirna>");
+    if (! text.contains ("<vantrel_zirna>"))
+        fail ("the factory preset FX/Radide.vantrel is missing");
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto file = presetsFolder.getChildFile ("User")
+                              .getChildFile ("Bank " + juce::String (i / 100 + 1))
+                              .getChildFile ("Preset " + juce::String (i + 1) + ".vantrel");
+        file.getParentDirectory().createDirectory();
+        if (! file.replaceWithText (text))
+            fail ("cannot write " + file.getFullPathName());
+    }
+}
+
+double worst (const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::max_element (values.begin(), values.end());
+}
+
 double median (std::vector<double> values)
 {
     std::sort (values.begin(), values.end());
@@ -318,15 +423,16 @@ void writeSection (const juce::File& file, const juce::String& section)
 
 int main (int argc, char** argv)
 {
-    const char* usage = "usage: zirna_editor_benchmark [--results FILE] [--seconds N] [--reopen N]";
+    const char* usage = "usage: zirna_editor_benchmark [--results FILE] [--seconds N] [--reopen N] [--user-presets N]";
     auto resultsFile = juce::File::getCurrentWorkingDirectory().getChildFile ("tools/benchmark-results.md");
     double idleSeconds = 10.0;
     int reopenCount = 5;
+    int userPresetCount = 5000;
 
     for (int i = 1; i < argc; ++i)
     {
         const auto arg = juce::String::fromUTF8 (argv[i]);
-        if (i + 1 >= argc || ! (arg == "--results" || arg == "--seconds" || arg == "--reopen"))
+        if (i + 1 >= argc || ! (arg == "--results" || arg == "--seconds" || arg == "--reopen" || arg == "--user-presets"))
             fail ("unexpected argument " + arg + "; " + usage);
 
         const auto value = juce::String::fromUTF8 (argv[++i]);
@@ -334,6 +440,8 @@ int main (int argc, char** argv)
             resultsFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         else if (arg == "--seconds")
             idleSeconds = juce::jlimit (0.5, 600.0, value.getDoubleValue());
+        else if (arg == "--user-presets")
+            userPresetCount = juce::jlimit (1, 100000, value.getIntValue());
         else
             reopenCount = juce::jlimit (1, 100, value.getIntValue());
     }
@@ -417,6 +525,30 @@ int main (int argc, char** argv)
         closeEditor (*secondProcessor, two);
         closeEditor (*processor, one);
         secondProcessor.reset();
+        runMessagesFor (300);
+
+        // A library of user presets: opening with the factory set alone, then with
+        // the user presets (first while none of them was read before in the
+        // process, then again), and a click on the preset name each time.
+        const auto factoryOnly = measureOpenAndClick (*processor, reopenCount);
+        writeUserPresets (processor->presetManager->getPresetsFolder(), userPresetCount);
+        auto firstWithLibrary = openEditor (*processor);
+        const auto immediateClickMs = clickPresetName (*firstWithLibrary.editor);
+        runMessagesFor (300);
+        closeEditor (*processor, firstWithLibrary);
+        runMessagesFor (300);
+        const auto withLibrary = measureOpenAndClick (*processor, reopenCount);
+
+        const auto factoryOpenMs = median (factoryOnly.openMs);
+        const auto libraryFirstExtraMs = firstWithLibrary.firstPaintMs - factoryOpenMs;
+        const auto libraryAgainExtraMs = median (withLibrary.openMs) - factoryOpenMs;
+        const auto libraryClickWorstMs = worst (withLibrary.clickMs);
+        std::cout << "opening with " << userPresetCount << " user presets: " << fixed (firstWithLibrary.firstPaintMs, 1)
+                  << " ms the first time, " << fixed (median (withLibrary.openMs), 1) << " ms again (factory set alone "
+                  << fixed (factoryOpenMs, 1) << " ms); a click on the name: " << fixed (median (withLibrary.clickMs), 1)
+                  << " ms (factory set alone " << fixed (median (factoryOnly.clickMs), 1) << " ms; at once after the first opening "
+                  << fixed (immediateClickMs, 1) << " ms)" << std::endl;
+
         audio.reset();
         processor.reset();
         runMessagesFor (200);
@@ -443,7 +575,28 @@ int main (int argc, char** argv)
                 << "| Idle open editor, a swelling tone playing (meters moving): message thread CPU | " << fixed (playing.cpuPercent, 2)
                 << " % of one core (" << fixed (playing.paintsPerSecond, 1) << " paints/s) | for information |\n"
                 << "| Open editor with the animation turned on, silent audio: message thread CPU | " << fixed (animated.cpuPercent, 2)
-                << " % of one core (" << fixed (animated.paintsPerSecond, 1) << " paints/s) | for information |\n";
+                << " % of one core (" << fixed (animated.paintsPerSecond, 1) << " paints/s) | for information |\n"
+                << "\nA library of " << userPresetCount << " user presets (banks of 100) beside the factory set; "
+                << "openings are construction to first paint with the filmstrips already decoded, a click is the mouse-down "
+                << "on the preset name until the menu's window is on screen. The preset bar reads the preset files after "
+                << "opening, 8 ms at a time with pauses for input and painting, and builds its list of presets when first "
+                << "needed.\n\n"
+                << "| Figure | Value | Target |\n|---|---|---|\n"
+                << "| Opening with the factory set alone, median of " << reopenCount << " (worst) | " << fixed (factoryOpenMs, 1)
+                << " ms (" << fixed (worst (factoryOnly.openMs), 1) << " ms) | |\n"
+                << "| Opening with the user presets, the first time they are read in the process | "
+                << fixed (firstWithLibrary.firstPaintMs, 1) << " ms (" << fixed (libraryFirstExtraMs, 1)
+                << " ms more) | at most 250 ms more: " << pass (libraryFirstExtraMs <= 250.0) << " |\n"
+                << "| Opening with the user presets again, median of " << reopenCount << " (worst) | "
+                << fixed (median (withLibrary.openMs), 1) << " ms (" << fixed (worst (withLibrary.openMs), 1) << " ms; "
+                << fixed (libraryAgainExtraMs, 1) << " ms more) | at most 250 ms more: " << pass (libraryAgainExtraMs <= 250.0) << " |\n"
+                << "| Click on the preset name to the menu on screen, factory set alone, median (worst) | "
+                << fixed (median (factoryOnly.clickMs), 1) << " ms (" << fixed (worst (factoryOnly.clickMs), 1) << " ms) | |\n"
+                << "| Click on the preset name with the user presets, 300 ms after opening, median of " << reopenCount << " (worst) | "
+                << fixed (median (withLibrary.clickMs), 1) << " ms (" << fixed (libraryClickWorstMs, 1)
+                << " ms) | under 150 ms: " << pass (libraryClickWorstMs < 150.0) << " |\n"
+                << "| Click on the preset name at once after the first paint of the first opening with the user presets "
+                << "(the files not yet read ahead) | " << fixed (immediateClickMs, 1) << " ms | for information |\n";
     }
 
     writeSection (resultsFile, section);

@@ -3,6 +3,8 @@
 // platform (JUCE's own natural file comparator follows the platform's case rule).
 #pragma once
 
+#include "framework/PresetFolderWalk.h"
+
 #include <juce_core/juce_core.h>
 
 namespace ZEK
@@ -16,6 +18,9 @@ public:
         differ only in case keep a fixed order among themselves. Asks the file
         system once per entry whether it is a folder. */
     static void sort (juce::Array<juce::File>& files);
+
+    /** The order of sort() for two entries of a folder walk: true when first comes first. */
+    static bool comesBefore (const juce::PresetFolderWalk::Entry& first, const juce::PresetFolderWalk::Entry& second);
 
     /** The comparison sort uses, for two entries whose folder status is known:
         negative when the first comes first, positive when after, 0 only for equal paths. */

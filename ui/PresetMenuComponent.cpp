@@ -3,10 +3,13 @@
 #include "DesktopLauncher.h"
 #include "DialogLayer.h"
 #include "NaturalFileOrder.h"
+#include "framework/AtomicFileWriter.h"
 #include "framework/PresetFileComparator.h"
+#include "framework/XmlFileReader.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace juce
@@ -19,30 +22,17 @@ const char* const collaboratorsFolderName = "ZEK Collaborators";
 const char* const communityFolderName = "ZEK Community";
 const char* const userFolderName = "User";
 
-// Folders nested deeper than this are left out of the menus: a link that leads
-// back up the tree must not send the scan round for ever.
-constexpr int maxFolderDepth = 16;
-
-/** True for a linked folder whose target is the folder it sits in or one above it. */
-bool leadsBackUp (const File& folder)
-{
-    if (! folder.isSymbolicLink())
-        return false;
-
-    const auto target = folder.getLinkedTarget();
-    return folder.isAChildOf (target);
-}
-
-/** Copies a preset file over target without ever leaving target half-written:
-    the copy goes to a hidden file beside it, which then replaces it. A folder or a
-    read-only file in the way is left alone. */
+/** Copies a preset file over target without ever leaving target half-written
+    (the one writer of the plug-in's files). A folder or a read-only file in the
+    way is left alone. */
 bool copyPresetFile (const File& source, const File& target)
 {
     if (target.isDirectory() || (target.exists() && ! target.hasWriteAccess()))
         return false;
 
-    TemporaryFile copy (target, TemporaryFile::useHiddenFile);
-    return source.copyFileTo (copy.getFile()) && copy.overwriteTargetFileWithTemporary();
+    MemoryBlock data;
+    return ZEK::XmlFileReader::load (source, data, PresetManagerModel::maxPresetFileBytes)
+           && ZEK::AtomicFileWriter::write (data.getData(), data.getSize(), target);
 }
 
 ZEK::AlertRequest question (const String& title, const String& message, LookAndFeel* look)
@@ -116,7 +106,7 @@ void PresetMenuComponent::createChildComponents()
     if (! useDefaultLookAndFeel)
         mainMenu.setLookAndFeel (menuLookAndFeel.get());
 
-    rebuildMenus();
+    markMenusOutOfDate();
 }
 
 //==============================================================================
@@ -163,8 +153,23 @@ void PresetMenuComponent::resized()
 }
 
 //==============================================================================
+void PresetMenuComponent::markMenusOutOfDate()
+{
+    // Built when next needed: the main menu builds them before it shows, the arrows
+    // when they are out of date. A bar that is never shown (the editor base keeps one
+    // out of sight) never reads the preset folders.
+    menusOutOfDate = true;
+}
+
+void PresetMenuComponent::rebuildMenusIfOutOfDate()
+{
+    if (menusOutOfDate)
+        rebuildMenus();
+}
+
 void PresetMenuComponent::rebuildMenus()
 {
+    menusOutOfDate = false;
     items.clear();
 
     for (auto* menu : { &mainMenu, &factoryMenu, &collaboratorsMenu, &communityMenu, &userMenu })
@@ -182,10 +187,21 @@ void PresetMenuComponent::rebuildMenus()
 
     if (presetsFolder.getFullPathName().isNotEmpty())
     {
-        addFolderToMenu (presetsFolder.getChildFile (factoryFolderName), factoryMenu, 0);
-        addFolderToMenu (presetsFolder.getChildFile (collaboratorsFolderName), collaboratorsMenu, 0);
-        addFolderToMenu (presetsFolder.getChildFile (communityFolderName), communityMenu, 0);
-        addFolderToMenu (presetsFolder.getChildFile (userFolderName), userMenu, 0);
+        // Natural order, or the order numbers of folders and presets.
+        const PresetManagerModel::EntryOrder order = sortNaturally
+            ? PresetManagerModel::EntryOrder (ZEK::NaturalFileOrder::comesBefore)
+            : [] (const PresetFolderWalk::Entry& a, const PresetFolderWalk::Entry& b)
+              {
+                  return PresetFileComparator::compareElements (a.file, b.file) < 0;
+              };
+
+        const auto current = model.getCurrentPresetFile();
+
+        for (const auto& [name, menu] : { std::pair (factoryFolderName, &factoryMenu),
+                                          std::pair (collaboratorsFolderName, &collaboratorsMenu),
+                                          std::pair (communityFolderName, &communityMenu),
+                                          std::pair (userFolderName, &userMenu) })
+            addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile (name), order), *menu, current);
     }
 
     // A chosen ID must name one row only. Commands keep their IDs while the presets
@@ -238,44 +254,22 @@ void PresetMenuComponent::rebuildMenus()
     mainMenu.addSubMenu ("User Presets", userMenu, true);
 }
 
-void PresetMenuComponent::addFolderToMenu (const File& folder, PopupMenu& menu, int depth)
+void PresetMenuComponent::addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu,
+                                           const File& currentPreset)
 {
-    if (! folder.isDirectory())
-        return;
-
-    auto children = folder.findChildFiles (File::findFilesAndDirectories, false, "*");
-
-    if (children.size() > 1)
+    for (const auto& entry : entries)
     {
-        if (sortNaturally)
+        if (entry.isFolder)
         {
-            ZEK::NaturalFileOrder::sort (children);
+            // Presets in the sub-folder take their IDs before the later entries here.
+            PopupMenu subMenu;
+            addFolderToMenu (entry.children, subMenu, currentPreset);
+            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), std::move (subMenu), true,
+                             nullptr, currentPreset.isAChildOf (entry.file));
         }
         else
         {
-            PresetFileComparator order;
-            children.sort (order, true);
-        }
-    }
-
-    const auto current = model.getCurrentPresetFile();
-
-    for (const auto& child : children)
-    {
-        if (child.isDirectory())
-        {
-            if (depth >= maxFolderDepth || leadsBackUp (child))
-                continue;
-
-            // Presets in the sub-folder take their IDs before the later entries here.
-            PopupMenu subMenu;
-            addFolderToMenu (child, subMenu, depth + 1);
-            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (child.getFileName()), subMenu, true,
-                             nullptr, current.isAChildOf (child));
-        }
-        else if (model.isValidPresetFile (child))
-        {
-            addPresetToMenu (child, menu);
+            addPresetToMenu (entry.file, menu);
         }
     }
 }
@@ -315,6 +309,7 @@ int PresetMenuComponent::findPresetItemId (const String& path) const
 //==============================================================================
 void PresetMenuComponent::selectPreviousPreset()
 {
+    rebuildMenusIfOutOfDate();
     const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
 
     if (id == -1 || items.empty())
@@ -326,6 +321,7 @@ void PresetMenuComponent::selectPreviousPreset()
 
 void PresetMenuComponent::selectNextPreset()
 {
+    rebuildMenusIfOutOfDate();
     const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
 
     if (id == -1 || items.empty())
@@ -444,7 +440,7 @@ void PresetMenuComponent::applyPresetChange (const String& presetPath)
     shownPresetPath = presetPath;
     presetSelector->setPresetName (File::createFileWithoutCheckingPath (presetPath).getFileNameWithoutExtension());
     presetSelector->nameLabel.setEditable (false, true, true);
-    rebuildMenus();
+    markMenusOutOfDate();
 }
 
 void PresetMenuComponent::timerCallback()
@@ -460,8 +456,9 @@ void PresetMenuComponent::timerCallback()
 
 void PresetMenuComponent::updateNameStyle()
 {
-    // The factory test reads the preset file, so it is made only while there are changes.
-    const auto italic = model.changed.load() && ! factoryCheck.isFactoryPreset (model, model.getCurrentPresetFile());
+    // The factory test is made only while there are changes; the model reads the file
+    // only when it changed.
+    const auto italic = model.changed.load() && ! model.isFactoryPreset (model.getCurrentPresetFile());
     const auto style = italic ? Font::italic : Font::plain;
 
     auto& label = presetSelector->nameLabel;
@@ -588,7 +585,7 @@ void PresetMenuComponent::showImportPresetFolderDialog()
         // between sub-folders always asks about the same file.
         Array<File> files;
 
-        for (const auto& file : chosen.getFirst().findChildFiles (File::findFiles, true, "*", File::FollowSymlinks::noCycles))
+        for (const auto& file : PresetFolderWalk::filesIn (PresetFolderWalk::walk (chosen.getFirst())))
             if (file.hasFileExtension (model.presetExtension))
                 files.add (file);
 
@@ -672,7 +669,7 @@ void PresetMenuComponent::continueImport (std::shared_ptr<ImportJob> job)
 
 void PresetMenuComponent::finishImport (const ImportJob& job)
 {
-    rebuildMenus();
+    markMenusOutOfDate();
     ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::InfoIcon, "Import presets",
                                       String (job.imported) + " preset/s imported");
 }
@@ -753,7 +750,7 @@ void PresetMenuComponent::savePresetToFile (const File& file)
         return;
     }
 
-    rebuildMenus();
+    markMenusOutOfDate();
     model.loadPreset (file, false);
 }
 

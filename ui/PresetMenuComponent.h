@@ -10,7 +10,7 @@
 // starts: load a preset file, delete the current preset, import a folder.
 //
 // Every preset action goes through the preset model, whose preset changes the
-// bar follows (rebuilding its menus each time). Menus and dialogs go through
+// bar follows (its menus are built again when next needed). Menus and dialogs go through
 // the dialog layer and act on what they showed: a menu on the list of presets
 // it was shown with, a question on the file it asked about.
 //
@@ -23,7 +23,6 @@
 //     bar.showImportPresetFolderDialog(); // "Import presets from folder..."
 #pragma once
 
-#include "FactoryPresetCheck.h"
 #include "PopupMenuLookAndFeel.h"
 #include "PresetMenuItem.h"
 #include "PresetSelectionComponent.h"
@@ -105,7 +104,7 @@ public:
     void buttonClicked (Button*) override {}
     void buttonStateChanged (Button*) override {}
 
-    /** Shows the new preset's name and rebuilds the menus. */
+    /** Shows the new preset's name; the menus are built again when next needed. */
     void presetChanged (String presetPath) override;
 
     /** Follows a current preset set without a notification (a host restoring its
@@ -146,7 +145,9 @@ private:
 
     void createChildComponents();
     void rebuildMenus();
-    void addFolderToMenu (const File& folder, PopupMenu& menu, int depth);
+    void markMenusOutOfDate();
+    void rebuildMenusIfOutOfDate();
+    void addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu, const File& currentPreset);
     void addPresetToMenu (const File& file, PopupMenu& menu);
     int findPresetItemId (const String& path) const;
     void showPresetMenu (const MouseEvent& e);
@@ -176,8 +177,8 @@ private:
     PopupMenu mainMenu, factoryMenu, collaboratorsMenu, communityMenu, userMenu;
     std::vector<PresetMenuItem> items;   // presets of the menus, in menu order
     ShownCommands shownCommands;         // command IDs of the main menu as last built
+    bool menusOutOfDate = true;          // a preset changed or was saved since they were built
     String shownPresetPath;              // the current preset as the strip last showed it
-    FactoryPresetCheck factoryCheck;     // the changed mark asks on every tick
 
     ZEK::AsyncCallGuard asyncGuard;
 

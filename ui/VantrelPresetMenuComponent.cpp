@@ -3,6 +3,8 @@
 #include "DialogLayer.h"
 #include "NaturalFileOrder.h"
 
+#include <utility>
+
 namespace juce
 {
 namespace
@@ -29,16 +31,26 @@ namespace
     {
         return file.getFullPathName().isNotEmpty();
     }
+
+    // Reading preset files ahead: at most this long at a time, with a pause for
+    // input and painting in between.
+    constexpr double readAheadSliceMilliseconds = 8.0;
+    constexpr int readAheadPauseMilliseconds = 8;
 } // namespace
 
 VantrelPresetMenuComponent::VantrelPresetMenuComponent (PresetManagerModel& presetModel)
-    : model (presetModel)
+    : model (presetModel), readAhead (presetModel)
 {
     nameLabel.setText ({}, dontSendNotification);
 
     model.addListener (this);
     createChildComponents();
-    rebuildMenus();
+
+    // The list of presets is built when first needed (the load menu, previous or
+    // next); meanwhile the preset files are read ahead in short slices, so opening
+    // the editor never waits for a large library.
+    menusOutOfDate = true;
+    readAhead.startTimer (readAheadPauseMilliseconds);
 
     shownPresetPath = model.getCurrentPresetFile().getFullPathName();
     nameLabel.setText (presetNameOf (shownPresetPath), dontSendNotification);
@@ -86,6 +98,7 @@ void VantrelPresetMenuComponent::createChildComponents()
 //==============================================================================
 void VantrelPresetMenuComponent::rebuildMenus()
 {
+    menusOutOfDate = false;
     items.clearQuick();
     loadMenu->clear();
     factoryMenu->clear();
@@ -101,8 +114,10 @@ void VantrelPresetMenuComponent::rebuildMenus()
 
     if (hasPath (presetsFolder))
     {
-        addFolderToMenu (presetsFolder.getChildFile ("Factory"), *factoryMenu, currentPreset);
-        addFolderToMenu (presetsFolder.getChildFile ("User"), *userMenu, currentPreset);
+        addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile ("Factory"), ZEK::NaturalFileOrder::comesBefore),
+                         *factoryMenu, currentPreset);
+        addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile ("User"), ZEK::NaturalFileOrder::comesBefore),
+                         *userMenu, currentPreset);
     }
 
     // JUCE greys out a sub-menu without items.
@@ -110,27 +125,22 @@ void VantrelPresetMenuComponent::rebuildMenus()
     loadMenu->addSubMenu ("User Presets", *userMenu, true);
 }
 
-void VantrelPresetMenuComponent::addFolderToMenu (const File& folder, PopupMenu& menu, const File& currentPreset)
+void VantrelPresetMenuComponent::addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu,
+                                                  const File& currentPreset)
 {
-    if (! folder.isDirectory())
-        return;
-
-    auto children = folder.findChildFiles (File::findFilesAndDirectories, false, "*");
-    ZEK::NaturalFileOrder::sort (children);
-
-    for (const auto& child : children)
+    for (const auto& entry : entries)
     {
-        if (child.isDirectory())
+        if (entry.isFolder)
         {
             // Its presets take their IDs before the entries after it in this folder.
             PopupMenu subMenu;
-            addFolderToMenu (child, subMenu, currentPreset);
-            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (child.getFileName()), subMenu, true,
-                             nullptr, currentPreset.isAChildOf (child));
+            addFolderToMenu (entry.children, subMenu, currentPreset);
+            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), std::move (subMenu), true,
+                             nullptr, currentPreset.isAChildOf (entry.file));
         }
-        else if (model.isValidPresetFile (child))
+        else
         {
-            addPresetToMenu (child, menu, currentPreset);
+            addPresetToMenu (entry.file, menu, currentPreset);
         }
     }
 }
@@ -203,6 +213,9 @@ void VantrelPresetMenuComponent::showSaveMenu()
 //==============================================================================
 void VantrelPresetMenuComponent::selectPreviousPreset()
 {
+    if (menusOutOfDate)
+        rebuildMenus();
+
     const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
 
     if (id == -1 || items.isEmpty())
@@ -216,6 +229,9 @@ void VantrelPresetMenuComponent::selectPreviousPreset()
 
 void VantrelPresetMenuComponent::selectNextPreset()
 {
+    if (menusOutOfDate)
+        rebuildMenus();
+
     const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
 
     if (id == -1 || items.isEmpty())
@@ -384,6 +400,32 @@ void VantrelPresetMenuComponent::timerCallback()
     updateNameStyle();
 }
 
+void VantrelPresetMenuComponent::PresetFileReadAhead::timerCallback()
+{
+    if (! listed)
+    {
+        listed = true;
+
+        if (const auto presetsFolder = model.getPresetsFolder(); hasPath (presetsFolder))
+            for (const auto* branch : { "Factory", "User" })
+                files.addArray (PresetFolderWalk::filesIn (PresetFolderWalk::walk (presetsFolder.getChildFile (branch))));
+    }
+    else
+    {
+        // The model remembers what it read, so the menu built later reads nothing again.
+        const auto sliceEnd = Time::getMillisecondCounterHiRes() + readAheadSliceMilliseconds;
+
+        while (next < files.size() && Time::getMillisecondCounterHiRes() < sliceEnd)
+            model.isValidPresetFile (files.getReference (next++));
+    }
+
+    if (next == files.size())
+    {
+        stopTimer();
+        files.clear();
+    }
+}
+
 void VantrelPresetMenuComponent::followCurrentPreset()
 {
     // A host restoring its state sets the current preset without telling anyone.
@@ -468,7 +510,8 @@ void VantrelPresetMenuComponent::setNameItalic (bool italic)
 
 void VantrelPresetMenuComponent::updateNameStyle()
 {
-    // The factory test reads the file, so it is made only while there are changes.
-    setNameItalic (model.changed && ! factoryCheck.isFactoryPreset (model, model.getCurrentPresetFile()));
+    // The factory test is made only while there are changes; the model reads the file
+    // only when it changed.
+    setNameItalic (model.changed && ! model.isFactoryPreset (model.getCurrentPresetFile()));
 }
 } // namespace juce

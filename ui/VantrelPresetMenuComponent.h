@@ -3,7 +3,6 @@
 // buttons. All preset work goes through the processor's preset model.
 #pragma once
 
-#include "FactoryPresetCheck.h"
 #include "PresetMenuItem.h"
 #include "ZEKComponentBase.h"
 #include "ZEKImageButton.h"
@@ -12,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace juce
 {
@@ -27,7 +27,9 @@ namespace juce
     the bar); a derived class places the children. Menus and dialogs run through
     ZEK::DialogLayer. The bar follows preset loads as a listener of the model and
     polls the model every 33 ms for the changed mark and for a current preset set
-    without a notification (a host restoring its state). Message thread, except
+    without a notification (a host restoring its state). Its list of presets is
+    built when first needed; until then the preset files are read ahead in short
+    slices, so a large library delays neither the opening nor the first menu. Message thread, except
     presetChanged, which may come from any thread but the audio thread.
 */
 class VantrelPresetMenuComponent : public ZEKComponentBase,
@@ -52,7 +54,7 @@ public:
     /** The label showing the current preset's name. */
     Label& getNameLabel() noexcept { return nameLabel; }
 
-    /** The presets of the load menu as of its last rebuild, in menu order. */
+    /** The presets of the load menu as of its last rebuild (none before the first), in menu order. */
     const Array<PresetMenuItem>& getItems() const noexcept { return items; }
 
     //==============================================================================
@@ -83,10 +85,11 @@ protected:
     /** Creates the four buttons (not yet children) and sets up the name label. */
     void createChildComponents();
 
-    /** Rebuilds the list of presets and the load menu from the preset folders. */
+    /** Rebuilds the list of presets and the load menu from the preset folders. The
+        bar builds them when first needed, not at construction. */
     void rebuildMenus();
-    /** Adds the folder's entries to menu (folders first, in natural order). */
-    void addFolderToMenu (const File& folder, PopupMenu& menu, const File& currentPreset);
+    /** Adds a scanned folder's entries to menu: folders as sub-menus, presets as items. */
+    void addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu, const File& currentPreset);
     /** Appends the preset to the list and to menu, ticked when it is the current one. */
     void addPresetToMenu (const File& file, PopupMenu& menu, const File& currentPreset);
     /** The item ID of the last item with exactly this path; -1 when there is none. */
@@ -126,8 +129,26 @@ private:
     void showWarning (const String& title, const String& message);
 
     String shownPresetPath;          // the preset whose name the label shows
-    FactoryPresetCheck factoryCheck;     // the changed mark asks on every tick
     bool discardingNameEdit = false;
+    bool menusOutOfDate = true;      // the list was never built
+
+    /** Reads the preset files ahead of the first menu on a timer of its own: the
+        first tick lists them, each later one reads them for a few milliseconds, and
+        the pauses between ticks let input and painting go on. The model remembers
+        what was read. */
+    struct PresetFileReadAhead : public Timer
+    {
+        explicit PresetFileReadAhead (PresetManagerModel& m) : model (m) {}
+        ~PresetFileReadAhead() override { stopTimer(); }
+        void timerCallback() override;
+
+        PresetManagerModel& model;
+        Array<File> files;
+        int next = 0;
+        bool listed = false;
+    };
+
+    PresetFileReadAhead readAhead;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelPresetMenuComponent)
 };

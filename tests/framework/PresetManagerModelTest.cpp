@@ -4,8 +4,12 @@
 
 #include "PresetTestProcessor.h"
 #include "framework/SpecialFolders.h"
+#include "support/ScopedFileSizeLimit.h"
+#include "support/PresetFolderTraps.h"
+#include "support/ScopedPermissionBits.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <thread>
 #include <utility>
@@ -39,6 +43,18 @@ std::map<juce::String, juce::String> snapshot (const juce::File& folder)
             = entry.existsAsFile() ? entry.loadFileAsString() : juce::String();
 
     return entries;
+}
+
+/** A scanned tree as text, one entry a line, folders ending in "/". */
+juce::String describe (const std::vector<juce::PresetFolderWalk::Entry>& entries, const juce::String& indent = {})
+{
+    juce::String text;
+
+    for (const auto& entry : entries)
+        text << indent << entry.file.getFileName() << (entry.isFolder ? "/\n" + describe (entry.children, indent + "  ")
+                                                                      : juce::String ("\n"));
+
+    return text;
 }
 
 juce::String crlf (const juce::StringArray& lines)
@@ -279,6 +295,46 @@ TEST_F (PresetModel, RenameWithoutACurrentFileDoesNothing)
     EXPECT_FALSE (folder.getChildFile ("Factory/Bass.vantrel").exists());
 }
 
+// Two instances rename their presets onto one name at the same moment: one rename
+// wins, the other is refused, and both presets are still there.
+TEST_F (PresetModel, RenamesOntoOneNameAtOnceLoseNoPresetThreaded)
+{
+    PresetTestProcessor otherInstance;
+    auto& otherModel = *otherInstance.presetManager;
+    const auto target = folder.getChildFile ("Factory/Mine/Target.vantrel");
+    int refusedBoth = 0, wonBoth = 0;
+
+    for (int round = 0; round < 500; ++round)
+    {
+        const auto first = writeFactoryPreset ("Mine/First.vantrel");
+        const auto second = writeFactoryPreset ("Mine/Second.vantrel");
+        target.deleteFile();
+        model().setCurrentPresetFile (first);
+        otherModel.setCurrentPresetFile (second);
+
+        std::atomic<int> ready { 0 };
+        bool firstWon = false, secondWon = false;
+        const auto renameWhenBothAreReady = [&ready] (juce::PresetManagerModel& m)
+        {
+            for (++ready; ready < 2;) {}
+            return m.renameCurrentPreset ("Target");
+        };
+
+        std::thread other ([&] { secondWon = renameWhenBothAreReady (otherModel); });
+        firstWon = renameWhenBothAreReady (model());
+        other.join();
+
+        refusedBoth += ! firstWon && ! secondWon ? 1 : 0;
+        wonBoth += firstWon && secondWon ? 1 : 0;
+        ASSERT_TRUE (target.existsAsFile());
+        ASSERT_EQ ((firstWon ? second : first).existsAsFile(), true) << "round " << round;
+        ASSERT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 2) << "round " << round;
+    }
+
+    EXPECT_EQ (wonBoth, 0);
+    EXPECT_EQ (refusedBoth, 0);
+}
+
 TEST_F (PresetModel, FailedWritesKeepTheChangedFlag)
 {
     model().changed = true;
@@ -313,6 +369,142 @@ TEST_F (PresetModel, FailedWritesKeepTheChangedFlag)
     EXPECT_FALSE (model().overwriteCurrentPreset());
     EXPECT_FALSE (folder.getChildFile ("Missing.vantrel").exists());
     EXPECT_TRUE (model().changed);
+}
+
+// A full disk or a file-size limit cuts the text short: the write fails, and the
+// preset that was there stays whole, with no temporary file beside it.
+TEST_F (PresetModel, AWriteThatDoesNotFitLeavesTheOldPresetWhole)
+{
+    const auto lead = writeFactoryPreset ("Mine/Lead.vantrel");
+    const auto other = writeFactoryPreset ("Mine/Other.vantrel");
+    model().setCurrentPresetFile (lead);
+    model().changed = true;
+    const auto before = snapshot (folder);
+
+    {
+        ScopedFileSizeLimit fullDisk (64);
+        EXPECT_FALSE (model().overwriteCurrentPreset());
+        EXPECT_FALSE (model().savePresetAs (other));
+        EXPECT_FALSE (model().savePresetAs (lead.getSiblingFile ("New.vantrel")));
+    }
+
+    EXPECT_EQ (snapshot (folder), before);
+    EXPECT_TRUE (model().changed);
+
+    ASSERT_TRUE (model().overwriteCurrentPreset());
+    EXPECT_FALSE (model().changed);
+    EXPECT_TRUE (model().isValidPresetFile (lead));
+}
+
+TEST_F (PresetModel, AFolderThatTakesNoNewFileLeavesTheOldPresetWhole)
+{
+    const auto bank = folder.getChildFile ("Factory/Mine");
+    const auto lead = writeFactoryPreset ("Mine/Lead.vantrel");
+    model().setCurrentPresetFile (lead);
+    const auto before = snapshot (folder);
+    bool overwritten = true, savedAsNew = true, folderTookAFile = false;
+
+    // The preset itself may be written, its folder takes no new file.
+    ASSERT_TRUE (bank.setReadOnly (true, false));
+
+    {
+        ScopedPermissionBits permissionBits;
+        folderTookAFile = bank.getChildFile ("probe").create().wasOk();
+
+        if (! folderTookAFile)
+        {
+            overwritten = model().overwriteCurrentPreset();
+            savedAsNew = model().savePresetAs (bank.getChildFile ("New.vantrel"));
+        }
+    }
+
+    bank.setReadOnly (false, false);
+
+    if (folderTookAFile)
+        GTEST_SKIP() << "running with rights that override permission bits and cannot drop them";
+
+    EXPECT_FALSE (overwritten);
+    EXPECT_FALSE (savedAsNew);
+    EXPECT_EQ (snapshot (folder), before);
+}
+
+// Links that loop back, a FIFO and a device named like presets beside good presets:
+// the scan ends at once and lists each good preset once; folders nested deeper than
+// any library are left out.
+TEST_F (PresetModel, ScanListsEachPresetOnceWhateverElseTheFolderHolds)
+{
+    const auto factory = folder.getChildFile ("Factory");
+    ASSERT_TRUE (placePresetFolderTraps (factory, "vantrel"));
+    writeFactoryPreset ("Good.vantrel");
+    writeFactoryPreset ("L/Inner.vantrel");
+
+    juce::String deepest;
+
+    for (int level = 1; level <= juce::PresetFolderWalk::maxDepth + 1; ++level)
+        writeFactoryPreset ((deepest += "D/") + "P" + juce::String (level) + ".vantrel");
+
+    // Folders come before the preset beside them, down to the deepest one entered.
+    juce::String expected;
+
+    for (int level = juce::PresetFolderWalk::maxDepth; level >= 1; --level)
+        expected = juce::String::repeatedString ("  ", level - 1) + "D/\n" + expected
+                   + juce::String::repeatedString ("  ", level) + "P" + juce::String (level) + ".vantrel\n";
+
+    expected << "L/\n"
+                "  Inner.vantrel\n"
+                "Good.vantrel\n";
+
+    const auto byName = [] (const juce::PresetFolderWalk::Entry& a, const juce::PresetFolderWalk::Entry& b)
+    {
+        return a.isFolder != b.isFolder ? a.isFolder : a.file.getFileName() < b.file.getFileName();
+    };
+
+    EXPECT_EQ (describe (model().scanPresetFolder (factory, byName)), expected);
+}
+
+// What the model read from a file is remembered only while the file stays as it
+// was: any change of its size, its modification time or the file itself (a save
+// through a temporary file makes a new one) has it read again.
+TEST_F (PresetModel, AChangedPresetFileIsReadAgain)
+{
+    const auto file = folder.getChildFile ("Factory/Lead.vantrel");
+
+    // Rewrites the file in place: the same file, new text.
+    const auto rewrite = [&file] (const char* text)
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        out.setPosition (0);
+        out.truncate();
+        out.writeText (text, false, false, nullptr);
+    };
+
+    const auto later = [&file] { file.setLastModificationTime (file.getLastModificationTime() + juce::RelativeTime (2.0)); };
+
+    struct Step { const char* change; std::function<void()> apply; bool valid, factory; };
+    const Step steps[] = {
+        { "a factory preset", [&] { rewrite ("<vantrel_zirna type=\"factory\"/>"); }, true, true },
+        { "another processor's, longer", [&] { rewrite ("<other_product_x type=\"factory\"/>"); }, false, true },
+        { "the same size, later", [&] { rewrite ("<vantrel_zirna type=\"originals\"/>"); later(); }, true, false },
+        { "the same size and time, a new file",
+          [&]
+          {
+              const auto time = file.getLastModificationTime();
+              ASSERT_TRUE (file.getSiblingFile ("new").replaceWithText ("<vantrel_zirna type=\"factory\"/>  "));
+              ASSERT_TRUE (file.getSiblingFile ("new").setLastModificationTime (time));
+              ASSERT_TRUE (file.getSiblingFile ("new").moveFileTo (file));
+          },
+          true, true },
+        { "broken", [&] { rewrite ("<vantrel_zirna type=\"factory\""); later(); }, false, false },
+        { "gone", [&] { file.deleteFile(); }, false, false },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.apply();
+        EXPECT_EQ (model().isValidPresetFile (file), step.valid) << step.change;
+        EXPECT_EQ (model().isFactoryPreset (file), step.factory) << step.change;
+    }
 }
 
 TEST_F (PresetModel, UserBanks)

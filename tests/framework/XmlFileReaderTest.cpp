@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/XmlFileReader.h"
+#include "support/PresetFolderTraps.h"
 
 #include <string>
 
@@ -84,6 +85,43 @@ TEST (XmlFileReader, StopsAtAZeroByteAndRefusesLargeFiles)
 
     EXPECT_EQ (ZEK::XmlFileReader::parse (folder.getChildFile ("missing.xml")), nullptr);
     EXPECT_EQ (ZEK::XmlFileReader::parse (folder), nullptr);
+    folder.deleteRecursively();
+}
+
+// Only regular files are read, and never past the limit: a FIFO would wait for a
+// writer, a device never ends, and a file may hold more than its size says.
+TEST (XmlFileReader, ReadsRegularFilesOnlyAndNeverPastTheLimit)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("xml-load", "");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (placePresetFolderTraps (folder, "xml"));
+    const auto exact = folder.getChildFile ("exact.xml");
+    ASSERT_TRUE (exact.replaceWithText (juce::String::repeatedString ("x", 100)));
+
+    // /proc files report a size of 0 and hold more.
+    const juce::File status ("/proc/self/status");
+
+    struct Case { const char* name; juce::File file; juce::int64 maxBytes; bool loaded; };
+    const Case cases[] = {
+        { "FIFO", folder.getChildFile ("x.xml"), 1024, false },
+        { "link to /dev/zero", folder.getChildFile ("zero.xml"), 1024, false },
+        { "folder", folder, 1024, false },
+        { "missing", folder.getChildFile ("missing.xml"), 1024, false },
+        { "at the limit", exact, 100, true },
+        { "one byte past the limit", exact, 99, false },
+        { "more than its size says, within the limit", status, 1 << 20, true },
+        { "more than its size says, past the limit", status, 16, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock data;
+        EXPECT_EQ (ZEK::XmlFileReader::load (c.file, data, c.maxBytes), c.loaded) << c.name;
+        EXPECT_LE ((juce::int64) data.getSize(), c.maxBytes) << c.name;
+        EXPECT_EQ (data.getSize() > 0, c.loaded) << c.name;
+    }
+
+    EXPECT_EQ (ZEK::XmlFileReader::parse (folder.getChildFile ("zero.xml")), nullptr);
     folder.deleteRecursively();
 }
 

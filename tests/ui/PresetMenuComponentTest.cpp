@@ -3,6 +3,7 @@
 // MIDI-learn menu and preset changes reported on other threads.
 #include "GenericPresetBarFixture.h"
 
+#include "support/PresetFolderTraps.h"
 #include "ui/DesktopLauncher.h"
 
 #include <set>
@@ -204,17 +205,23 @@ TEST_F (GenericPresetBar, WithoutNaturalSortingPresetsFollowTheirOrderNumbers)
                             "User Presets disabled >\n");
 }
 
-TEST_F (GenericPresetBar, AFolderLinkedBackUpIsNotScannedForEver)
+// Links leading back up the tree or looping in one folder, a FIFO and a device
+// named like presets: the menu opens at once and lists each good preset once.
+TEST_F (GenericPresetBar, LoopsFifosAndDevicesInAPresetFolderNeverHoldUpTheMenu)
 {
     writePreset ("User/Mine/Lead.vantrel");
+    writePreset ("User/Mine/L/Inner.vantrel");
     ASSERT_TRUE (folder.getChildFile ("User").createSymbolicLink (folder.getChildFile ("User/Mine/Loop"), true));
+    ASSERT_TRUE (placePresetFolderTraps (folder.getChildFile ("User/Mine"), "vantrel"));
     makeBar();
 
     EXPECT_EQ (shownMenu(), "Factory Presets disabled >\n"
                             "ZEK Community Presets disabled >\n"
                             "User Presets >\n"
                             "  Mine >\n"
-                            "    Lead #1\n");
+                            "    L >\n"
+                            "      Inner #1\n"
+                            "    Lead #2\n");
 }
 
 // The commands take the IDs 1000 to 1004, and the presets count up from 1: with

@@ -1,11 +1,14 @@
 // The product's preset bar over a temporary preset tree: the load menu, stepping,
 // the save menu with its dialogs, renaming, the changed mark and the layout.
 #include "PresetBarTestSupport.h"
+#include "support/PresetFolderTraps.h"
+#include "support/ScopedFileSizeLimit.h"
 
 #include <BinaryData.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -113,6 +116,59 @@ TEST_F (PresetBar, LoadMenuListsFoldersFirstInNaturalOrderWithTicksAndDepthFirst
     settle();
     EXPECT_EQ (model().getCurrentPresetFile(), factory ("bank 2/Keys.vantrel"));
     EXPECT_EQ (shownName(), "Keys");
+}
+
+// Links that loop back, a FIFO and a device named like presets beside good ones:
+// the menu opens at once and lists each good preset once.
+TEST_F (PresetBar, LoopsFifosAndDevicesInAPresetFolderNeverHoldUpTheMenu)
+{
+    ASSERT_TRUE (placePresetFolderTraps (user ("Mine"), "vantrel"));
+    writePreset (user ("Mine/Good.vantrel"), 1.0f);
+    writePreset (user ("Mine/L/Inner.vantrel"), 2.0f);
+    makeBar();
+    openLoadMenu();
+
+    EXPECT_EQ (menuText (dialogs.last().menu),
+               "Factory Presets disabled >\n"
+               "User Presets >\n"
+               "  Mine >\n"
+               "    L >\n"
+               "      Inner #1\n"
+               "    Good #2\n");
+}
+
+// Every menu follows the files as they are now, though what was read is remembered:
+// a preset that broke leaves the menu, and comes back once it is mended.
+TEST_F (PresetBar, APresetThatChangedIsReadAgainForTheMenu)
+{
+    writePreset (user ("Mine/A.vantrel"), 1.0f);
+    const auto b = writePreset (user ("Mine/B.vantrel"), 2.0f);
+    const auto text = b.loadFileAsString();
+    makeBar();
+    settle(); // the bar reads the files ahead
+
+    const auto menuShown = [this]
+    {
+        dialogs.then (DialogAnswer::cancel());
+        openLoadMenu();
+        return menuText (dialogs.last().menu);
+    };
+
+    const std::string both = "Factory Presets disabled >\n"
+                             "User Presets >\n"
+                             "  Mine >\n"
+                             "    A #1\n"
+                             "    B #2\n";
+    EXPECT_EQ (menuShown(), both);
+
+    ASSERT_TRUE (b.replaceWithText (text.replace ("vantrel_zirna", "other_product")));
+    EXPECT_EQ (menuShown(), "Factory Presets disabled >\n"
+                            "User Presets >\n"
+                            "  Mine >\n"
+                            "    A #1\n");
+
+    ASSERT_TRUE (b.replaceWithText (text));
+    EXPECT_EQ (menuShown(), both);
 }
 
 TEST_F (PresetBar, WithoutADefaultPresetTheFirstFactoryPresetIsItemOne)
@@ -251,6 +307,7 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
         const char* what;
         int answer;
         bool fileGone;
+        bool diskFull;
         float gainInFile;     // NaN: no file
         bool changedAfter;
         bool warned;
@@ -258,9 +315,10 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
 
     const float none = std::numeric_limits<float>::quiet_NaN();
     const std::vector<Case> cases {
-        { "no", 0, false, 4.0f, true, false },
-        { "yes", 1, false, 11.0f, false, false },
-        { "file gone", 1, true, none, true, true },
+        { "no", 0, false, false, 4.0f, true, false },
+        { "yes", 1, false, false, 11.0f, false, false },
+        { "file gone", 1, true, false, none, true, true },
+        { "disk full", 1, false, true, 4.0f, true, true },
     };
 
     for (const auto& c : cases)
@@ -281,7 +339,16 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
             dialogs.then (DialogAnswer::cancel());
 
         const auto before = dialogs.requests.size();
-        press (bar->getSaveButton());
+
+        {
+            std::optional<ScopedFileSizeLimit> fullDisk;
+
+            if (c.diskFull)
+                fullDisk.emplace (64);
+
+            press (bar->getSaveButton());
+        }
+
         bar->timerCallback();
 
         ASSERT_EQ (dialogs.requests.size(), before + (c.warned ? 3 : 2));
@@ -295,6 +362,8 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
             EXPECT_FALSE (lead.exists());
         else
             EXPECT_EQ (storedGain (lead), c.gainInFile);
+
+        EXPECT_EQ (treeOf (user ("Mine")).size(), c.fileGone ? 0u : 1u) << "a temporary file was left";
 
         EXPECT_EQ (model().changed.load(), c.changedAfter);
         EXPECT_EQ (nameIsItalic(), c.changedAfter);
@@ -475,12 +544,13 @@ TEST_F (PresetBar, SaveAsNewUnderTheCurrentPresetsOwnNameWritesItWithoutReloadin
     EXPECT_TRUE (nameIsItalic());
 }
 
-TEST_F (PresetBar, AFailedSaveAsNewIsReported)
+TEST_F (PresetBar, AFailedSaveAsNewIsReportedAndKeepsWhatWasThere)
 {
     writePreset (user ("Mine/Old.vantrel"), 5.0f);
     // A folder where the preset file would go.
     ASSERT_TRUE (user ("Mine/Taken.vantrel").createDirectory());
     makeBar();
+    const auto before = treeOf (presets);
 
     dialogs.then (DialogAnswer::menuPath ({ "Save as new preset..." }))
         .then (DialogAnswer::button (1, { { "bank_name", "Mine" }, { "preset_name", "Taken" } }))
@@ -488,7 +558,21 @@ TEST_F (PresetBar, AFailedSaveAsNewIsReported)
     press (bar->getSaveButton());
 
     expectWarning (dialogs.last(), "Save preset", saveFailed);
-    EXPECT_TRUE (user ("Mine/Taken.vantrel").isDirectory());
+    EXPECT_EQ (treeOf (presets), before);
+
+    // A full disk while replacing another preset: the old one stays whole.
+    dialogs.then (DialogAnswer::menuPath ({ "Save as new preset..." }))
+        .then (DialogAnswer::button (1, { { "bank_name", "Mine" }, { "preset_name", "Old" } }))
+        .then (DialogAnswer::button (1))
+        .then (DialogAnswer::cancel());
+
+    {
+        ScopedFileSizeLimit fullDisk (64);
+        press (bar->getSaveButton());
+    }
+
+    expectWarning (dialogs.last(), "Save preset", saveFailed);
+    EXPECT_EQ (treeOf (presets), before);
 }
 
 //==============================================================================
