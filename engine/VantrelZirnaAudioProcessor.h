@@ -50,9 +50,9 @@ public:
 
     /** True for a rate from lowestSampleRate to highestSampleRate; false for any other,
         and for one that is not a number. */
-    static bool runsAt (double sampleRate) noexcept
+    static bool runsAt (double rate) noexcept
     {
-        return sampleRate >= lowestSampleRate && sampleRate <= highestSampleRate;
+        return rate >= lowestSampleRate && rate <= highestSampleRate;
     }
 
     /** Largest number of samples the chain is given at once; longer host blocks are sliced. */

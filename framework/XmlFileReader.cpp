@@ -78,7 +78,27 @@ int XmlFileReader::nestingDepth (const juce::uint8* text, size_t numBytes) noexc
     auto isSpace = [] (juce::uint8 c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     auto isNameStart = [] (juce::uint8 c)
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    };
+    auto isNameBody = [&] (juce::uint8 c) { return isNameStart (c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+
+    // Length of the name that starts at `at`, or 0 when none does.
+    auto nameLength = [&] (size_t at) -> size_t
+    {
+        if (at >= end || ! isNameStart (text[at]))
+            return 0;
+
+        size_t length = 1;
+        while (at + length < end && isNameBody (text[at + length]))
+            ++length;
+        return length;
+    };
+
+    auto skipSpaces = [&] (size_t at)
+    {
+        while (at < end && isSpace (text[at]))
+            ++at;
+        return at;
     };
 
     // Names of the open elements, as spans of the text.
@@ -146,33 +166,61 @@ int XmlFileReader::nestingDepth (const juce::uint8* text, size_t numBytes) noexc
         }
         else
         {
-            // An opening tag: a name, then attributes whose quoted values hold no '<'.
-            if (i + 1 >= end || ! isNameStart (text[i + 1]) || (rootSeen && depth == 0))
+            // An opening tag: a name, then name="value" pairs whose quoted values hold
+            // no '<', then '>' or '/>'. Names are of the ASCII letters, digits and marks
+            // the plug-in writes: JUCE's parser takes other names and then asserts.
+            if ((rootSeen && depth == 0) || nameLength (i + 1) == 0)
                 return -1;
 
-            size_t nameEnd = i + 1;
-            while (nameEnd < end && text[nameEnd] != '>' && text[nameEnd] != '/' && ! isSpace (text[nameEnd]))
-                ++nameEnd;
-
+            const size_t nameEnd = i + 1 + nameLength (i + 1);
             size_t at = nameEnd;
-            juce::uint8 quote = 0;
+            bool selfClosing = false;
 
-            for (; at < end; ++at)
+            for (;;)
             {
-                const auto c = text[at];
+                const auto afterSpace = skipSpaces (at);
 
-                if (c == '<')        return -1;
-                if (quote != 0)      { if (c == quote) quote = 0; }
-                else if (c == '"' || c == '\'') quote = c;
-                else if (c == '>')   break;
+                if (afterSpace >= end)
+                    return -1;
+
+                if (text[afterSpace] == '>' || startsWith (afterSpace, "/>"))
+                {
+                    selfClosing = text[afterSpace] == '/';
+                    at = afterSpace + (selfClosing ? 1 : 0);
+                    break;
+                }
+
+                // An attribute must follow white space.
+                const auto attributeName = nameLength (afterSpace);
+
+                if (afterSpace == at || attributeName == 0)
+                    return -1;
+
+                auto p = skipSpaces (afterSpace + attributeName);
+
+                if (p >= end || text[p] != '=')
+                    return -1;
+
+                p = skipSpaces (p + 1);
+
+                if (p >= end || (text[p] != '"' && text[p] != '\''))
+                    return -1;
+
+                const auto quote = text[p];
+                auto close = p + 1;
+
+                while (close < end && text[close] != quote && text[close] != '<')
+                    ++close;
+
+                if (close >= end || text[close] != quote)
+                    return -1;
+
+                at = close + 1;
             }
-
-            if (at >= end)
-                return -1;
 
             rootSeen = true;
 
-            if (text[at - 1] != '/')
+            if (! selfClosing)
             {
                 if (depth >= maxNestingDepth)
                     return -1;

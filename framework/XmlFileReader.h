@@ -49,7 +49,9 @@ public:
     /** Deepest element nesting of the XML text (up to numBytes or a zero byte), or
         -1 when its markup is not what the plug-in writes: a comment, tag or declaration
         left unterminated, a '<' that starts no tag or stands inside a tag or
-        declaration, a closing tag that does not match the open element, an element
+        declaration, a tag or attribute name of anything but ASCII letters, digits, '_',
+        ':', '-' and '.' (starting with a letter, '_' or ':'), an attribute without a
+        quoted value, a closing tag that does not match the open element, an element
         never closed, a declaration or second element after the root, a document type,
         or nesting deeper than maxNestingDepth. */
     static int nestingDepth (const juce::uint8* text, size_t numBytes) noexcept;

@@ -59,6 +59,14 @@ TEST (XmlFileReader, AcceptsWhatThePluginWritesAndRefusesTheRest)
         { "exponent of ten digits, negative, after spaces", "<a v=\"  -0.5e-1234567890\"/>", false },
         { "exponent of ten digits as an entity", "<a v=\"1&#101;1234567890\"/>", false },
         { "ten digits in a name that is no number", "<a name=\"Take e1234567890x\"/>", true },
+        { "names of letters, digits and marks", "<a:b-c.d e_1=\"1\" f:g.h-i = '2'\r\n  j=\"3\"/>", true },
+        { "attribute name with a flipped bit", "<a i$=\"x\"/>", false },
+        { "attribute name that starts with a digit", "<a 1d=\"x\"/>", false },
+        { "tag name with a flipped bit", "<a><P%RAM id=\"x\"/></a>", false },
+        { "non-ASCII tag name", "<caf\xc3\xa9/>", false },
+        { "attribute without a value", "<a x/>", false },
+        { "attribute value without quotes", "<a x=1/>", false },
+        { "attributes without a space between", "<a x=\"1\"y=\"2\"/>", false },
     };
 
     for (const auto& c : cases)
