@@ -4,7 +4,7 @@
 # Usage: scripts/fuzz.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 
-build="$1"
+build="$(cd "$1" && pwd)"
 seconds="${2:-60}"
 corpus="$build/fuzz-corpus"
 artifacts="$build/fuzz-artifacts"
@@ -17,10 +17,14 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 rm -rf "$corpus" "$artifacts"
 mkdir -p "$artifacts"
 "$build/tests/zirna_fuzz_seeds" "$corpus"
+# The module's own state, in each form a host may hand back, seeds its fuzzer.
+mkdir -p "$corpus/vst3_state"
+(cd "$work" && ZIRNA_STATE_SEEDS="$corpus/vst3_state" "$build/tests/zirna_fuzz_vst3_state" -runs=0 > "$work/vst3_state-seeds.log" 2>&1) \
+    || { echo "writing the module's state seeds failed:"; tail -n 30 "$work/vst3_state-seeds.log"; exit 1; }
 
 status=0
 pids=()
-for target in host_state preset_file live_set_file mapping_file; do
+for target in host_state preset_file live_set_file mapping_file vst3_state; do
     mkdir -p "$corpus/$target"
     (
         cd "$work"
@@ -37,7 +41,7 @@ for target in host_state preset_file live_set_file mapping_file; do
 done
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
-for target in host_state preset_file live_set_file mapping_file; do
+for target in host_state preset_file live_set_file mapping_file vst3_state; do
     runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target.log" | grep -o '[0-9]*$' || true)"
     echo "fuzz $target: ${runs:-?} executions"
     if grep -qE 'ERROR: (AddressSanitizer|libFuzzer|UndefinedBehaviorSanitizer)|runtime error:|deadly signal' "$work/$target.log"; then

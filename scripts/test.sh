@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the test suite built with the address and undefined-behaviour sanitizers,
-#      and the fuzzers (host state, preset, live-set and mapping files), each
-#      run for a bounded time from a seed corpus the project generates;
+#   1. the test suite and the VST3 host test (against the module built the same
+#      way) with the address and undefined-behaviour sanitizers, and the fuzzers
+#      (host state, the state through the module's VST3 interface, preset,
+#      live-set and mapping files), each run for a bounded time from a seed corpus
+#      the project generates;
 #   2. the threaded tests built with the thread sanitizer;
 #   3. the release build: every test, the VST3 host test and the tools.
 # Any failure or sanitizer report stops the run with a non-zero status.
@@ -36,10 +38,12 @@ if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
     cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZIRNA_SANITIZE="address;undefined" -DZIRNA_FUZZ=ON -DZIRNA_BUILD_TOOLS=OFF
-    cmake --build "$asan" --target zirna_tests zirna_fuzzers -j "$jobs"
-    # Every test of the suite but the ten-minute soak and the VST3 host test
-    # (which loads the release module).
-    (cd "$asan" && with_display ctest --output-on-failure -j "$jobs" -E 'Soak')
+    cmake --build "$asan" --target zirna_tests zirna_host_tests zirna_fuzzers -j "$jobs"
+    # Every test of the suite but the ten-minute soak, and the VST3 host test against
+    # the module built with the same sanitizers. The host test's editor runs (whole
+    # editors in host windows, audio running beside them) take minutes each with the
+    # sanitizers; they run in the release stage.
+    (cd "$asan" && with_display ctest --output-on-failure -j "$jobs" -E 'Soak|Vst3.*OnDesktop')
 
     "$root/scripts/fuzz.sh" "$asan" "$fuzz_seconds"
 

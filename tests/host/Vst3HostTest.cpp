@@ -2,6 +2,7 @@
 // and checks what a host sees: name, buses, layouts, programs and processing;
 // and, on a display, the plug-in's editor in a host window driven with the
 // real pointer.
+#include "host/HostedPlugin.h"
 #include "host/X11Pointer.h"
 #include "support/X11ErrorTrap.h"
 
@@ -34,28 +35,11 @@
 
 namespace
 {
-juce::String bundlePath()
-{
-    // ZIRNA_VST3_BUNDLE overrides the bundle that this build made.
-    if (const char* path = std::getenv ("ZIRNA_VST3_BUNDLE"))
-        return juce::String::fromUTF8 (path);
-
-    return ZIRNA_VST3_BUNDLE_PATH;
-}
+using HostedPlugin::bundlePath;
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (double rate, int block)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundlePath());
-
-    if (found.size() != 1)
-        return nullptr;
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*found[0], rate, block, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
+    return HostedPlugin::load (rate, block);
 }
 } // namespace
 
