@@ -1,7 +1,7 @@
 #include "ZEKAudioProcessorBase.h"
 
 #include "SpecialFolders.h"
-#include "../engine/ParamIds.h"
+#include "StateKeys.h"
 #include "XmlFileReader.h"
 
 #include <cmath>

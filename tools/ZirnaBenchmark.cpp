@@ -10,11 +10,11 @@
 //
 // Usage: zirna_benchmark [--results FILE] [--quick] [Google Benchmark flags]
 // The figures are written to FILE (default: tools/benchmark-results.md).
-#include "engine/MoonModeProcessor.h"
-#include "engine/ParamIds.h"
-#include "engine/StarsModeProcessor.h"
-#include "engine/VantrelZirnaAudioProcessor.h"
-#include "engine/ZeroedSamples.h"
+#include "engine/modes/MoonModeProcessor.h"
+#include "engine/processor/ParamIds.h"
+#include "engine/modes/StarsModeProcessor.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
+#include "engine/blocks/ZeroedSamples.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>

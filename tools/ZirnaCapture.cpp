@@ -21,8 +21,8 @@
 //
 // The factory presets of the user's data folder are kept out: the tool points the
 // data and settings folders at a place that does not exist before it starts.
-#include "engine/ParamIds.h"
-#include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/processor/ParamIds.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
 
 #include <algorithm>
 #include <cmath>

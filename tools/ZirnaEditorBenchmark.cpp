@@ -18,7 +18,7 @@
 // "## Editor" section of FILE (default: tools/benchmark-results.md); the rest
 // of the file stays as it is.
 #include "ScratchUserFolders.h"
-#include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
 #include "ui/VantrelPresetMenuComponent.h"
 #include "ui/VantrelZirnaAudioProcessorEditor.h"
 #include "tests/support/X11ErrorTrap.h"

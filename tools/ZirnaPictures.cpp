@@ -19,8 +19,8 @@
 // artwork without rebuilding (not for the editor set, which draws what the
 // plug-in draws). Errors print one line and exit non-zero.
 #include "ScratchUserFolders.h"
-#include "engine/ParamIds.h"
-#include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/processor/ParamIds.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
 #include "resources/ArtworkCatalogue.h"
 #include "ui/VantrelZirnaAudioProcessorEditor.h"
 

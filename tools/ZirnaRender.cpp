@@ -5,7 +5,7 @@
 //                [--rate Hz] [--block samples] [paramId=value ...]
 //
 // Errors print one line and exit non-zero; no partial output file is left.
-#include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

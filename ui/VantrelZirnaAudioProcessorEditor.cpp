@@ -5,7 +5,7 @@
 #include "DialogLayer.h"
 #include "PngRowDecoder.h"
 #include "ZEKImageLoader.h"
-#include "engine/ParamIds.h"
+#include "engine/processor/ParamIds.h"
 
 #include <BinaryData.h>
 

@@ -33,7 +33,7 @@
 #include "ZEKLabel.h"
 #include "ZEKLookAndFeel.h"
 #include "ZEKSlider.h"
-#include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -2,7 +2,7 @@
 // must now be refused (or read) promptly and safely by the model it targets.
 #include <gtest/gtest.h>
 
-#include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
 
 TEST (FuzzRegressions, FilesThatOnceHungTheReadersAreRefused)
 {

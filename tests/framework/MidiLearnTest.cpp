@@ -1,7 +1,7 @@
 // MIDI learn, MIDI dispatch and live actions of the processor base.
 #include <gtest/gtest.h>
 
-#include "engine/ParamIds.h"
+#include "engine/processor/ParamIds.h"
 #include "PostedMessages.h"
 #include "framework/ZEKAudioProcessorBase.h"
 #include "support/AllocationCounter.h"

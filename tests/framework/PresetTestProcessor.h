@@ -3,7 +3,7 @@
 // that switches its own on/off parameter the way the product's modes do.
 #pragma once
 
-#include "engine/ParamIds.h"
+#include "engine/processor/ParamIds.h"
 #include "framework/ZEKAudioProcessorBase.h"
 
 class PresetTestProcessor : public ZEKAudioProcessorBase

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
 
 namespace
 {

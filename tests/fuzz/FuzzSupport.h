@@ -2,7 +2,7 @@
 // in a private temporary folder, and one processor reused for every input.
 #pragma once
 
-#include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
 
 #include <cstddef>
 #include <cstdint>

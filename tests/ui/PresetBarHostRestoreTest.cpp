@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/PostedMessages.h"
-#include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
 #include "ui/PresetMenuComponent.h"
 #include "ui/VantrelZirnaPresetMenuComponent.h"
 

@@ -3,8 +3,8 @@
 // host does, and the settings file starts empty in every test.
 #pragma once
 
-#include "engine/ParamIds.h"
-#include "engine/VantrelZirnaAudioProcessor.h"
+#include "engine/processor/ParamIds.h"
+#include "engine/processor/VantrelZirnaAudioProcessor.h"
 #include "framework/PostedMessages.h"
 #include "ui/VantrelZirnaAudioProcessorEditor.h"
 
