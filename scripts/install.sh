@@ -27,10 +27,7 @@ if [ -d "$root/resources/presets" ]; then
     echo "Factory presets: $presets/Factory"
 fi
 
-# Where the editor's "Open manual" looks for it: a regular file, not executable.
-manual="$data_home/Vantrel/Vantrel Zirna/Vantrel Zirna Manual.pdf"
-install -D -m 644 "$build/docs/manual/Vantrel Zirna Manual.pdf" "$manual"
-echo "Manual: $manual"
+"$root/scripts/install-manual.sh" "$build/docs/manual/Vantrel Zirna Manual.pdf"
 
 if [ -f "$root/tools/CMakeLists.txt" ] && grep -q zirna_render "$root/tools/CMakeLists.txt"; then
     cmake --build "$build" --target zirna_render -j "$jobs"

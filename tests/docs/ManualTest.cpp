@@ -1,11 +1,13 @@
-// The user manual as a musician gets it: the PDF that "Open manual" opens. Its
-// text (read back with pdftotext) must name every control the editor shows, on
-// every page and in every sub-mode, with every menu entry and dialog button, and
-// its parameter list must give each host parameter's range, unit and default as
-// the plug-in has them. A control or parameter added or changed without the
-// manual following fails here.
+// The user manual as a musician gets it: the PDF that the install script puts
+// where "Open manual" opens it. Its text (read back with pdftotext) must name
+// every control the editor shows, on every page and in every sub-mode, with every
+// menu entry and dialog button, and its parameter list must give each host
+// parameter's range, unit and default as the plug-in has them. A control or
+// parameter added or changed without the manual following fails here.
 #include "framework/PostedMessages.h"
 #include "support/UiTestSupport.h"
+#include "framework/SpecialFolders.h"
+#include "ui/DesktopLauncher.h"
 #include "ui/ProductEditorTestSupport.h"
 #include "ui/ScriptedDialogs.h"
 
@@ -180,6 +182,41 @@ TEST_F (ManualTest, IsAPdfDocument)
 
     const auto text = normalised (pdfText (manualFile, false));
     EXPECT_TRUE (text.contains ("Vantrel Zirna")) << text.substring (0, 200);
+#endif
+}
+
+TEST_F (ManualTest, OpenManualOpensTheInstalledManual)
+{
+#ifdef ZIRNA_MANUAL_PDF
+    // The install script's step, into this test's own data folder.
+    const auto installed = ZEK::SpecialFolders::getAllUsersApplicationDataFolder()
+                               .getChildFile ("Vantrel/Vantrel Zirna/Vantrel Zirna Manual.pdf");
+    struct Removal
+    {
+        juce::File file;
+        ~Removal() { file.deleteFile(); }   // other tests meet no manual
+    } removal { installed };
+
+    juce::ChildProcess install;
+    ASSERT_TRUE (install.start (juce::StringArray { "bash", ZIRNA_INSTALL_MANUAL_SCRIPT, manualFile.getFullPathName() }));
+    const auto output = install.readAllProcessOutput();
+    install.waitForProcessToFinish (30000);
+    ASSERT_EQ (install.getExitCode(), 0u) << output;
+    ASSERT_TRUE (installed.existsAsFile()) << output;
+    EXPECT_TRUE (ZEK::DesktopLauncher::isOpenableFile (installed)) << "a regular file nobody may execute";
+
+    juce::StringArray started;
+    ZEK::DesktopLauncher::ScopedRunner runner ([&] (const juce::StringArray& args)
+                                               { started = args; return true; });
+    ScriptedDialogs dialogs;
+    dialogs.then (ZEK::DialogAnswer::menuPath ({ "Open manual" }));
+
+    open().showSettingsMenuAction();
+    runPostedMessages();
+
+    EXPECT_EQ (dialogs.last().kind, ZEK::DialogRequest::Kind::menu) << "a message instead: "
+                                                                    << dialogs.last().alert.message;
+    EXPECT_EQ (started, (juce::StringArray { "xdg-open", installed.getFullPathName() }));
 #endif
 }
 
