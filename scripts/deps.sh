@@ -16,6 +16,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev
     libxtst-dev libpng-dev
     xvfb xauth
+    groff poppler-utils
     "$@"
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the plug-in, installs it into ~/.vst3 with the
-# factory presets, and renders the demo signal through the initial preset.
+# factory presets and the user manual, and renders the demo signal through the
+# initial preset.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,7 +11,7 @@ jobs="$(nproc)"
 "$root/scripts/deps.sh"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZIRNA_BUILD_TESTS=OFF
-cmake --build "$build" --target VantrelZirna_VST3 -j "$jobs"
+cmake --build "$build" --target VantrelZirna_VST3 zirna_manual -j "$jobs"
 
 bundle="$build/plugin/VantrelZirna_artefacts/Release/VST3/Vantrel Zirna.vst3"
 mkdir -p "$HOME/.vst3"
@@ -25,6 +26,8 @@ if [ -d "$root/resources/presets" ]; then
     cp -r "$root/resources/presets/." "$presets/"
     echo "Factory presets: $presets/Factory"
 fi
+
+"$root/scripts/install-manual.sh" "$build/docs/manual/Vantrel Zirna Manual.pdf"
 
 if [ -f "$root/tools/CMakeLists.txt" ] && grep -q zirna_render "$root/tools/CMakeLists.txt"; then
     cmake --build "$build" --target zirna_render -j "$jobs"
