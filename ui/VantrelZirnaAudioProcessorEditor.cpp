@@ -59,70 +59,156 @@ juce::int64 cacheKeyOf (const char* data)
     // JUCE's image cache keys images decoded from memory by their address.
     return (juce::int64) (juce::pointer_sized_int) data;
 }
+
+juce::Component& asComponent (juce::Component& c) { return c; }
+
+template <typename Owned>
+juce::Component& asComponent (const std::unique_ptr<Owned>& c) { return *c; }
+
+/** The control a member names, for a row of the layout table. */
+template <auto member>
+juce::Component& part (VantrelZirnaAudioProcessorEditor& e)
+{
+    return asComponent (e.*member);
+}
+
+/** The control of a row as the type its kind names. */
+template <typename Control>
+Control& as (juce::Component& c)
+{
+    auto* control = dynamic_cast<Control*> (&c);
+    jassert (control != nullptr);
+    return *control;
+}
 } // namespace
 
 //==============================================================================
-const std::vector<VantrelZirnaAudioProcessorEditor::KnobSpec>& VantrelZirnaAudioProcessorEditor::knobSpecs()
+bool VantrelZirnaAudioProcessorEditor::isKnob (ControlKind kind) noexcept
+{
+    return kind == ControlKind::utilityKnob || kind == ControlKind::bigKnob || kind == ControlKind::sectionKnob;
+}
+
+const std::vector<VantrelZirnaAudioProcessorEditor::ControlSpec>& VantrelZirnaAudioProcessorEditor::controlSpecs()
 {
     using E = VantrelZirnaAudioProcessorEditor;
+    using K = ControlKind;
+    using namespace paramIds;
+    constexpr auto scaled = Placing::scaled;
+    constexpr auto transformed = Placing::transformed;
     constexpr int above = juce::BubbleComponent::above;
     constexpr int below = juce::BubbleComponent::below;
     const juce::Point<int> none;
     const juce::Point<int> up10 { 0, -10 };
 
-    // In the order the knobs are made (the drawing order); the glow goes in
-    // after the Reverb big knob.
-    static const std::vector<KnobSpec> specs {
-        { &E::inputKnob,  &paramIds::paramInput,  KnobKind::utility, 40, 491, " dB", above, none },
-        { &E::outputKnob, &paramIds::paramOutput, KnobKind::utility, 524, 491, " dB", above, none },
+    static const std::vector<ControlSpec> specs {
+        { part<&E::background>,            K::plain, transformed, 0, 0, designWidth, designHeight },
+        { part<&E::bottomStripBackground>, K::plain, transformed, 0, designHeight, designWidth, expandedHeight - designHeight },
 
-        { &E::highPassKnob,       &paramIds::paramHighPassFilterCutoff,       KnobKind::utility, 96, 904, " Hz", below, up10 },
-        { &E::lowPassKnob,        &paramIds::paramLowPassFilterCutoff,        KnobKind::utility, 145, 904, " Hz", below, up10 },
-        { &E::delayHighPassKnob,  &paramIds::paramDelayHighPassFilterCutoff,  KnobKind::utility, 257, 904, " Hz", below, up10 },
-        { &E::delayLowPassKnob,   &paramIds::paramDelayLowPassFilterCutoff,   KnobKind::utility, 307, 904, " Hz", below, up10 },
-        { &E::reverbHighPassKnob, &paramIds::paramReverbHighPassFilterCutoff, KnobKind::utility, 257, 904, " Hz", below, up10 },
-        { &E::reverbLowPassKnob,  &paramIds::paramReverbLowPassFilterCutoff,  KnobKind::utility, 307, 904, " Hz", below, up10 },
-        { &E::magnitudeKnob,      &paramIds::paramMagnitude,                  KnobKind::utility, 417, 904, "%", below, up10 },
-        { &E::mixKnob,            &paramIds::paramMix,                        KnobKind::utility, 467, 904, "%", below, up10 },
+        { part<&E::powerButton>,    K::button, scaled, 10, 8, 0, 0 },
+        { part<&E::sizeButton>,     K::button, scaled, 39, 9, 0, 0 },
+        { part<&E::sizeBox>,        K::plain,  scaled, 38, 0, 150, 28 },
+        { part<&E::settingsButton>, K::button, scaled, 67, 9, 0, 0 },
+        { part<&E::webButton>,      K::button, scaled, 90, 9, 0, 0 },
+        { part<&E::presetBar>,      K::plain,  scaled, 384, 6, 300, 35 },
 
-        { &E::wowFlutterDepthKnob,  &paramIds::paramWowFlutterModulationDepth, KnobKind::big, 125, 165, "", below, none },
-        { &E::wowRateKnob,          &paramIds::paramWowFlutterWowRate,     KnobKind::section, columnX[0], sectionY, " Hz", above, none },
-        { &E::flutterRateKnob,      &paramIds::paramWowFlutterFlutterRate, KnobKind::section, columnX[1], sectionY, " Hz", above, none },
-        { &E::wowFlutterStereoKnob, &paramIds::paramWowFlutterModStereo,   KnobKind::section, columnX[2], sectionY, "%", above, none },
-        { &E::wowFlutterBlendKnob,  &paramIds::paramWowFlutterBlend,       KnobKind::section, columnX[3], sectionY, "", above, none },
+        { part<&E::ringStrip>, K::plain, transformed, 50, 89, 500, 500 },
+        { part<&E::haloStrip>, K::plain, transformed, 80, 121, 440, 440 },
+        { part<&E::animation>, K::plain, transformed, 55, 94, 500, 500 },
 
-        { &E::modFxAmountKnob,      &paramIds::paramModFXModulationAmount, KnobKind::big, 125, 165, "", below, none },
-        { &E::modFxModeKnob,        &paramIds::paramModFXMode,             KnobKind::section, columnX[0], sectionY, "", above, none },
-        { &E::chorusFrequencyKnob,  &paramIds::paramModFXChorusFrequency,  KnobKind::section, columnX[1], sectionY, " Hz", above, none },
-        { &E::chorusFeedbackKnob,   &paramIds::paramModFXChorusFeedback,   KnobKind::section, columnX[2], sectionY, "%", above, none },
-        { &E::chorusStereoKnob,     &paramIds::paramModFXChorusStereo,     KnobKind::section, columnX[3], sectionY, "%", above, none },
-        { &E::phaserFrequencyKnob,  &paramIds::paramModFXPhaserFrequency,  KnobKind::section, columnX[1], sectionY, " Hz", above, none },
-        { &E::phaserStereoKnob,     &paramIds::paramModFXPhaserStereo,     KnobKind::section, columnX[2], sectionY, "%", above, none },
-        { &E::phaserMixKnob,        &paramIds::paramModFXPhaserMix,        KnobKind::section, columnX[3], sectionY, "%", above, none },
-        { &E::flangerFrequencyKnob, &paramIds::paramModFXFlangerFrequency, KnobKind::section, columnX[1], sectionY, " Hz", above, none },
-        { &E::flangerFeedbackKnob,  &paramIds::paramModFXFlangerFeedback,  KnobKind::section, columnX[2], sectionY, "%", above, none },
-        { &E::flangerStereoKnob,    &paramIds::paramModFXFlangerStereo,    KnobKind::section, columnX[3], sectionY, "%", above, none },
+        // The knobs in the order they are made (the drawing order); the glow
+        // goes in after the Reverb big knob.
+        { part<&E::inputKnob>,  K::utilityKnob, transformed, 40, 491, 35, 35, " dB", &paramInput, above, none },
+        { part<&E::outputKnob>, K::utilityKnob, transformed, 524, 491, 35, 35, " dB", &paramOutput, above, none },
 
-        { &E::delayMixKnob,         &paramIds::paramDelayMix,               KnobKind::big, 125, 165, "", below, none },
-        { &E::tapeFeedbackKnob,     &paramIds::paramTapeDelayFeedback,      KnobKind::section, columnX[0], sectionY, "%", above, none },
-        { &E::tapeDampingKnob,      &paramIds::paramTapeDelayDamping,       KnobKind::section, columnX[1], sectionY, "%", above, none },
-        { &E::tapeTimeKnob,         &paramIds::paramTapeDelayTime,          KnobKind::section, columnX[2], sectionY, " ms", above, none },
-        { &E::tapeNoteKnob,         &paramIds::paramTapeDelayNote,          KnobKind::section, columnX[2], sectionY, "", above, none },
-        { &E::tapeStereoOffsetKnob, &paramIds::paramTapeDelayStereoOffset,  KnobKind::section, columnX[3], sectionY, " ms", above, none },
-        { &E::grainCountKnob,       &paramIds::paramGranularDelayGrainCount, KnobKind::section, columnX[0], sectionY, "", above, none },
-        { &E::grainSizeKnob,        &paramIds::paramGranularDelayGrainSize, KnobKind::section, columnX[1], sectionY, " ms", above, none },
-        { &E::grainDetuneKnob,      &paramIds::paramGranularDelayDetune,    KnobKind::section, columnX[2], sectionY, "%", above, none },
-        { &E::granularFeedbackKnob, &paramIds::paramGranularDelayFeedback,  KnobKind::section, columnX[3], sectionY, "%", above, none },
+        { part<&E::highPassKnob>,       K::utilityKnob, transformed, 96, 904, 35, 35, " Hz", &paramHighPassFilterCutoff, below, up10 },
+        { part<&E::lowPassKnob>,        K::utilityKnob, transformed, 145, 904, 35, 35, " Hz", &paramLowPassFilterCutoff, below, up10 },
+        { part<&E::delayHighPassKnob>,  K::utilityKnob, transformed, 257, 904, 35, 35, " Hz", &paramDelayHighPassFilterCutoff, below, up10 },
+        { part<&E::delayLowPassKnob>,   K::utilityKnob, transformed, 307, 904, 35, 35, " Hz", &paramDelayLowPassFilterCutoff, below, up10 },
+        { part<&E::reverbHighPassKnob>, K::utilityKnob, transformed, 257, 904, 35, 35, " Hz", &paramReverbHighPassFilterCutoff, below, up10 },
+        { part<&E::reverbLowPassKnob>,  K::utilityKnob, transformed, 307, 904, 35, 35, " Hz", &paramReverbLowPassFilterCutoff, below, up10 },
+        { part<&E::magnitudeKnob>,      K::utilityKnob, transformed, 417, 904, 35, 35, "%", &paramMagnitude, below, up10 },
+        { part<&E::mixKnob>,            K::utilityKnob, transformed, 467, 904, 35, 35, "%", &paramMix, below, up10 },
 
-        { &E::reverbMixKnob,         &paramIds::paramReverbMix,         KnobKind::big, 125, 165, "", below, none },
-        { &E::hallDecayKnob,         &paramIds::paramHallReverbDecay,   KnobKind::section, columnX[0], sectionY, " ms", above, none },
-        { &E::hallSizeKnob,          &paramIds::paramHallReverbSize,    KnobKind::section, columnX[1], sectionY, "%", above, none },
-        { &E::hallDampingKnob,       &paramIds::paramHallReverbDamping, KnobKind::section, columnX[2], sectionY, "%", above, none },
-        { &E::hallModDepthKnob,      &paramIds::paramHallReverbModDepth, KnobKind::section, columnX[3], sectionY, "%", above, none },
-        { &E::shimmerDecayKnob,      &paramIds::paramShimmerDecay,      KnobKind::section, columnX[0], sectionY, " ms", above, none },
-        { &E::shimmerSizeKnob,       &paramIds::paramShimmerSize,       KnobKind::section, columnX[1], sectionY, "%", above, none },
-        { &E::shimmerBrightnessKnob, &paramIds::paramShimmerBrightness, KnobKind::section, columnX[2], sectionY, "%", above, none },
-        { &E::shimmerPitchKnob,      &paramIds::paramShimmerPitch,      KnobKind::section, columnX[3], sectionY, " st", above, none },
+        { part<&E::wowFlutterDepthKnob>,  K::bigKnob,     scaled, 125, 165, 350, 350, "", &paramWowFlutterModulationDepth },
+        { part<&E::wowRateKnob>,          K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, " Hz", &paramWowFlutterWowRate },
+        { part<&E::flutterRateKnob>,      K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, " Hz", &paramWowFlutterFlutterRate },
+        { part<&E::wowFlutterStereoKnob>, K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramWowFlutterModStereo },
+        { part<&E::wowFlutterBlendKnob>,  K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "", &paramWowFlutterBlend },
+
+        { part<&E::modFxAmountKnob>,      K::bigKnob,     scaled, 125, 165, 350, 350, "", &paramModFXModulationAmount },
+        { part<&E::modFxModeKnob>,        K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, "", &paramModFXMode },
+        { part<&E::chorusFrequencyKnob>,  K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, " Hz", &paramModFXChorusFrequency },
+        { part<&E::chorusFeedbackKnob>,   K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramModFXChorusFeedback },
+        { part<&E::chorusStereoKnob>,     K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "%", &paramModFXChorusStereo },
+        { part<&E::phaserFrequencyKnob>,  K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, " Hz", &paramModFXPhaserFrequency },
+        { part<&E::phaserStereoKnob>,     K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramModFXPhaserStereo },
+        { part<&E::phaserMixKnob>,        K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "%", &paramModFXPhaserMix },
+        { part<&E::flangerFrequencyKnob>, K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, " Hz", &paramModFXFlangerFrequency },
+        { part<&E::flangerFeedbackKnob>,  K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramModFXFlangerFeedback },
+        { part<&E::flangerStereoKnob>,    K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "%", &paramModFXFlangerStereo },
+
+        { part<&E::delayMixKnob>,         K::bigKnob,     scaled, 125, 165, 350, 350, "", &paramDelayMix },
+        { part<&E::tapeFeedbackKnob>,     K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, "%", &paramTapeDelayFeedback },
+        { part<&E::tapeDampingKnob>,      K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, "%", &paramTapeDelayDamping },
+        { part<&E::tapeTimeKnob>,         K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, " ms", &paramTapeDelayTime },
+        { part<&E::tapeNoteKnob>,         K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "", &paramTapeDelayNote },
+        { part<&E::tapeStereoOffsetKnob>, K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, " ms", &paramTapeDelayStereoOffset },
+        { part<&E::grainCountKnob>,       K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, "", &paramGranularDelayGrainCount },
+        { part<&E::grainSizeKnob>,        K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, " ms", &paramGranularDelayGrainSize },
+        { part<&E::grainDetuneKnob>,      K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramGranularDelayDetune },
+        { part<&E::granularFeedbackKnob>, K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "%", &paramGranularDelayFeedback },
+
+        { part<&E::reverbMixKnob>,         K::bigKnob,     scaled, 125, 165, 350, 350, "", &paramReverbMix },
+        { part<&E::hallDecayKnob>,         K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, " ms", &paramHallReverbDecay },
+        { part<&E::hallSizeKnob>,          K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, "%", &paramHallReverbSize },
+        { part<&E::hallDampingKnob>,       K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramHallReverbDamping },
+        { part<&E::hallModDepthKnob>,      K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "%", &paramHallReverbModDepth },
+        { part<&E::shimmerDecayKnob>,      K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, " ms", &paramShimmerDecay },
+        { part<&E::shimmerSizeKnob>,       K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, "%", &paramShimmerSize },
+        { part<&E::shimmerBrightnessKnob>, K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramShimmerBrightness },
+        { part<&E::shimmerPitchKnob>,      K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, " st", &paramShimmerPitch },
+
+        { part<&E::glowStrip>, K::plain, scaled, 125, 165, 350, 350 },
+
+        { part<&E::zirnaButton>,      K::button, transformed, 106, 540, 0, 0 },
+        { part<&E::alienButton>,      K::button, transformed, 226, 540, 0, 0 },
+        { part<&E::starsButton>,      K::button, transformed, 346, 540, 0, 0 },
+        { part<&E::moonButton>,       K::button, transformed, 466, 540, 0, 0 },
+        { part<&E::wowFlutterTab>,    K::button, transformed, 81, 581, 0, 0 },
+        { part<&E::modFxTab>,         K::button, transformed, 201, 581, 0, 0 },
+        { part<&E::delayTab>,         K::button, transformed, 321, 581, 0, 0 },
+        { part<&E::reverbTab>,        K::button, transformed, 441, 581, 0, 0 },
+        { part<&E::delayModeSwitch>,  K::button, transformed, 340, 690, 0, 0 },
+        { part<&E::reverbModeSwitch>, K::button, transformed, 461, 690, 0, 0 },
+        { part<&E::reverseButton>,    K::button, transformed, 372, 683, 0, 0 },
+        { part<&E::syncButton>,       K::button, transformed, 372, 786, 0, 0 },
+
+        { part<&E::inputMeter>,  K::plain, scaled, -42, 128, 200, 400 },
+        { part<&E::outputMeter>, K::plain, scaled, 442, 128, 200, 400 },
+
+        { part<&E::expandButton>,       K::button, transformed, 575, 835, 0, 0 },
+        { part<&E::preButton>,          K::button, transformed, 100, 881, 0, 0 },
+        { part<&E::postButton>,         K::button, transformed, 150, 881, 0, 0 },
+        { part<&E::delayFilterButton>,  K::button, transformed, 236, 881, 0, 0 },
+        { part<&E::reverbFilterButton>, K::button, transformed, 337, 881, 0, 0 },
+
+        // The labels in the order they are made.
+        { part<&E::captionA>,         K::caption,      transformed, 71, 786, 100, 30, "Knob A" },
+        { part<&E::captionB>,         K::caption,      transformed, 190, 786, 100, 30, "Knob B" },
+        { part<&E::captionC>,         K::caption,      transformed, 311, 786, 100, 30, "Knob C" },
+        { part<&E::captionD>,         K::caption,      transformed, 431, 786, 100, 30, "Knob D" },
+        { part<&E::hintLabel>,        K::caption,      scaled, 0, 832, 600, 30, "" },
+        { part<&E::filterTitle>,      K::stripCaption, transformed, 104, 881, 70, 30, "FILTER" },
+        { part<&E::filterHpfCaption>, K::stripCaption, transformed, 79, 933, 70, 30, "HPF" },
+        { part<&E::filterLpfCaption>, K::stripCaption, transformed, 128, 933, 70, 30, "LPF" },
+        { part<&E::delayReverbTitle>, K::stripCaption, transformed, 250, 881, 100, 30, "DELAY - REVERB" },
+        { part<&E::delayHpfCaption>,  K::stripCaption, transformed, 240, 933, 70, 30, "HPF" },
+        { part<&E::delayLpfCaption>,  K::stripCaption, transformed, 290, 933, 70, 30, "LPF" },
+        { part<&E::reverbHpfCaption>, K::stripCaption, transformed, 240, 933, 70, 30, "HPF" },
+        { part<&E::reverbLpfCaption>, K::stripCaption, transformed, 290, 933, 70, 30, "LPF" },
+        { part<&E::mixTitle>,         K::stripCaption, transformed, 425, 881, 70, 30, "MIX" },
+        { part<&E::magCaption>,       K::stripCaption, transformed, 400, 933, 70, 30, "MAG" },
+        { part<&E::mixCaption>,       K::stripCaption, transformed, 450, 933, 70, 30, "MIX" },
     };
 
     return specs;
@@ -173,9 +259,14 @@ VantrelZirnaAudioProcessorEditor::VantrelZirnaAudioProcessorEditor (VantrelZirna
 
     delayFilterButton.triggerClick();
 
+    // The lamps show the stored Filter Mode, and the host hears it once more;
+    // no one touched a control, so this is no gesture.
     const auto filterMode = parameterValue (paramIds::paramFilterMode);
-    preButton.setToggleState (filterMode == 0.0f, juce::sendNotification);
-    postButton.setToggleState (filterMode == 1.0f, juce::sendNotification);
+    preButton.setToggleState (filterMode == 0.0f, juce::dontSendNotification);
+    postButton.setToggleState (filterMode == 1.0f, juce::dontSendNotification);
+
+    if (filterMode == 0.0f || filterMode == 1.0f)
+        setFilterMode (filterMode, false);
 
     setPowerState (parameterValue (paramIds::paramPower) != 0.0f);
     restoreGuiSettings();
@@ -422,8 +513,19 @@ void VantrelZirnaAudioProcessorEditor::createButtons()
     setupSwitch (preButton, switchOff, switchOn, 3, true, "Pre", "Pre", true, true);
     setupSwitch (postButton, switchOff, switchOn, 3, true, "Post", "Post", true, true);
 
-    preButton.onClick = [this] { selectPreFilterAction(); };
-    postButton.onClick = [this] { selectPostFilterAction(); };
+    // A click on one button of a radio group also runs the click handler of
+    // the button it turns off: only the button that is on acts, so that a
+    // click sends the host one value.
+    preButton.onClick = [this]
+    {
+        if (preButton.getToggleState())
+            selectPreFilterAction();
+    };
+    postButton.onClick = [this]
+    {
+        if (postButton.getToggleState())
+            selectPostFilterAction();
+    };
 
     setupSwitch (expandButton, image (BinaryData::expand_off_png, BinaryData::expand_off_pngSize),
                  image (BinaryData::expand_on_png, BinaryData::expand_on_pngSize), 0, false, {}, {}, true, true);
@@ -483,9 +585,12 @@ void VantrelZirnaAudioProcessorEditor::setupSwitch (juce::ZEKImageButton& button
 
 void VantrelZirnaAudioProcessorEditor::createSliders()
 {
-    for (const auto& spec : knobSpecs())
+    for (const auto& spec : controlSpecs())
     {
-        auto& knob = this->*spec.knob;
+        if (! isKnob (spec.kind))
+            continue;
+
+        auto& knob = as<juce::ZEKSlider> (spec.control (*this));
         setupKnob (knob, spec);
         knobsByParameter[*spec.parameterID] = &knob;
 
@@ -510,12 +615,12 @@ void VantrelZirnaAudioProcessorEditor::createSliders()
         };
 }
 
-void VantrelZirnaAudioProcessorEditor::setupKnob (juce::ZEKSlider& knob, const KnobSpec& spec)
+void VantrelZirnaAudioProcessorEditor::setupKnob (juce::ZEKSlider& knob, const ControlSpec& spec)
 {
     auto& view = mainContainer.view;
-    auto* look = spec.kind == KnobKind::big ? bigKnobLook.get()
-               : spec.kind == KnobKind::section ? sectionKnobLook.get()
-                                                : utilityKnobLook.get();
+    auto* look = spec.kind == ControlKind::bigKnob ? bigKnobLook.get()
+               : spec.kind == ControlKind::sectionKnob ? sectionKnobLook.get()
+                                                       : utilityKnobLook.get();
 
     setupSlider (knob, &view, look, juce::Slider::RotaryVerticalDrag);
     knob.addMouseListener (this, false);
@@ -524,14 +629,14 @@ void VantrelZirnaAudioProcessorEditor::setupKnob (juce::ZEKSlider& knob, const K
     knob.popupParent = &view;
     knob.textEntryOnDoubleClick = false;
     knob.resetOnDoubleClick = true;
-    knob.setTextValueSuffix (spec.suffix);
+    knob.setTextValueSuffix (spec.text);
 
-    if (spec.kind == KnobKind::utility)
+    if (spec.kind == ControlKind::utilityKnob)
     {
         knob.popupPlacement = spec.placement;
         knob.popupOffset = spec.offset;
     }
-    else if (spec.kind == KnobKind::big)
+    else if (spec.kind == ControlKind::bigKnob)
     {
         knob.popupPlacement = juce::BubbleComponent::below;
     }
@@ -576,30 +681,21 @@ void VantrelZirnaAudioProcessorEditor::styleStripCaption (juce::ZEKLabel& label,
 
 void VantrelZirnaAudioProcessorEditor::createLabels()
 {
-    styleCaption (captionA, "Knob A");
-    styleCaption (captionB, "Knob B");
-    styleCaption (captionC, "Knob C");
-    styleCaption (captionD, "Knob D");
-    styleCaption (hintLabel, {});
-
-    styleStripCaption (filterTitle, "FILTER");
-    styleStripCaption (filterHpfCaption, "HPF");
-    styleStripCaption (filterLpfCaption, "LPF");
-    styleStripCaption (delayReverbTitle, "DELAY - REVERB");
-    styleStripCaption (delayHpfCaption, "HPF");
-    styleStripCaption (delayLpfCaption, "LPF");
-    styleStripCaption (reverbHpfCaption, "HPF");
-    styleStripCaption (reverbLpfCaption, "LPF");
-    styleStripCaption (mixTitle, "MIX");
-    styleStripCaption (magCaption, "MAG");
-    styleStripCaption (mixCaption, "MIX");
+    for (const auto& spec : controlSpecs())
+    {
+        if (spec.kind == ControlKind::caption)
+            styleCaption (as<juce::ZEKLabel> (spec.control (*this)), spec.text);
+        else if (spec.kind == ControlKind::stripCaption)
+            styleStripCaption (as<juce::ZEKLabel> (spec.control (*this)), spec.text);
+    }
 }
 
 void VantrelZirnaAudioProcessorEditor::createAttachments()
 {
-    for (const auto& spec : knobSpecs())
-        sliderAttachments.push_back (juce::ZEKSlider::SliderAttachment::create (parameterState, *spec.parameterID,
-                                                                                this->*spec.knob));
+    for (const auto& spec : controlSpecs())
+        if (isKnob (spec.kind))
+            sliderAttachments.push_back (juce::ZEKSlider::SliderAttachment::create (parameterState, *spec.parameterID,
+                                                                                    as<juce::ZEKSlider> (spec.control (*this))));
 
     const std::pair<juce::ZEKImageButton*, const juce::String*> bound[] = {
         { &powerButton, &paramIds::paramPower },
@@ -701,89 +797,33 @@ void VantrelZirnaAudioProcessorEditor::resized()
     const auto s = uiScale;
     defaultLook->popupFontHeight = 20.0f * s;
 
-    const auto scaledNatural = [this] (juce::ZEKImageButton& b, int x, int y)
-    { setScaledBounds (b, x, y, b.imageWidth, b.imageHeight); };
-    const auto transformedNatural = [this] (juce::ZEKImageButton& b, int x, int y)
-    { setTransformedBounds (b, x, y, b.imageWidth, b.imageHeight); };
-
-    setTransformedBounds (background, 0, 0, designWidth, designHeight);
-    setTransformedBounds (bottomStripBackground, 0, designHeight, designWidth, expandedHeight - designHeight);
-
-    scaledNatural (powerButton, 10, 8);
-    scaledNatural (sizeButton, 39, 9);
-    setScaledBounds (sizeBox, 38, 0, 150, 28);
-    scaledNatural (settingsButton, 67, 9);
-    scaledNatural (webButton, 90, 9);
-    setScaledBounds (presetBar, 384, 6, 300, 35);
-
-    setTransformedBounds (*ringStrip, 50, 89, 500, 500);
-    setTransformedBounds (*haloStrip, 80, 121, 440, 440);
-    setTransformedBounds (animation, 55, 94, 500, 500);
-
     // Bubble offsets are pixels: products with the scale truncated toward zero.
     const juce::Point<int> bigOffset { 0, (int) (-20.0f * s) };
     const juce::Point<int> sectionOffset { 0, (int) (15.0f * s) };
 
-    for (const auto& spec : knobSpecs())
+    for (const auto& spec : controlSpecs())
     {
-        auto& knob = this->*spec.knob;
+        auto& control = spec.control (*this);
+        auto width = spec.width;
+        auto height = spec.height;
 
-        switch (spec.kind)
+        if (spec.kind == ControlKind::button)
         {
-            case KnobKind::utility:
-                setTransformedBounds (knob, spec.x, spec.y, 35, 35);
-                break;
-            case KnobKind::big:
-                setScaledBounds (knob, spec.x, spec.y, 350, 350);
-                knob.popupOffset = bigOffset;
-                break;
-            case KnobKind::section:
-                setScaledBounds (knob, spec.x, spec.y, 75, 75);
-                knob.popupOffset = sectionOffset;
-                break;
+            const auto& button = as<juce::ZEKImageButton> (control);
+            width = button.imageWidth;
+            height = button.imageHeight;
         }
+
+        if (spec.placing == Placing::scaled)
+            setScaledBounds (control, spec.x, spec.y, width, height);
+        else
+            setTransformedBounds (control, spec.x, spec.y, width, height);
+
+        if (spec.kind == ControlKind::bigKnob)
+            as<juce::ZEKSlider> (control).popupOffset = bigOffset;
+        else if (spec.kind == ControlKind::sectionKnob)
+            as<juce::ZEKSlider> (control).popupOffset = sectionOffset;
     }
-
-    setScaledBounds (*glowStrip, 125, 165, 350, 350);
-
-    transformedNatural (zirnaButton, 106, 540);
-    transformedNatural (alienButton, 226, 540);
-    transformedNatural (starsButton, 346, 540);
-    transformedNatural (moonButton, 466, 540);
-    transformedNatural (wowFlutterTab, 81, 581);
-    transformedNatural (modFxTab, 201, 581);
-    transformedNatural (delayTab, 321, 581);
-    transformedNatural (reverbTab, 441, 581);
-    transformedNatural (delayModeSwitch, 340, 690);
-    transformedNatural (reverbModeSwitch, 461, 690);
-    transformedNatural (reverseButton, 372, 683);
-    transformedNatural (syncButton, 372, 786);
-
-    setScaledBounds (inputMeter, -42, 128, 200, 400);
-    setScaledBounds (outputMeter, 442, 128, 200, 400);
-
-    transformedNatural (expandButton, 575, 835);
-    transformedNatural (preButton, 100, 881);
-    transformedNatural (postButton, 150, 881);
-    transformedNatural (delayFilterButton, 236, 881);
-    transformedNatural (reverbFilterButton, 337, 881);
-
-    setScaledBounds (hintLabel, 0, 832, 600, 30);
-    setTransformedBounds (captionA, 71, 786, 100, 30);
-    setTransformedBounds (captionB, 190, 786, 100, 30);
-    setTransformedBounds (captionC, 311, 786, 100, 30);
-    setTransformedBounds (captionD, 431, 786, 100, 30);
-    setTransformedBounds (filterTitle, 104, 881, 70, 30);
-    setTransformedBounds (filterHpfCaption, 79, 933, 70, 30);
-    setTransformedBounds (filterLpfCaption, 128, 933, 70, 30);
-    setTransformedBounds (delayReverbTitle, 250, 881, 100, 30);
-    setTransformedBounds (delayHpfCaption, 240, 933, 70, 30);
-    setTransformedBounds (reverbHpfCaption, 240, 933, 70, 30);
-    setTransformedBounds (delayLpfCaption, 290, 933, 70, 30);
-    setTransformedBounds (reverbLpfCaption, 290, 933, 70, 30);
-    setTransformedBounds (mixTitle, 425, 881, 70, 30);
-    setTransformedBounds (magCaption, 400, 933, 70, 30);
-    setTransformedBounds (mixCaption, 450, 933, 70, 30);
 
     const juce::Point<int> margin { 0, (int) (20.0f * s) };
 
@@ -854,13 +894,11 @@ void VantrelZirnaAudioProcessorEditor::buttonClicked (juce::Button* button)
         mainContainer.viewHeight = expanded ? expandedHeight : designHeight;
         setScale (uiScale, true);
     }
-    else if (button == &delayFilterButton)
+    else if (button == &delayFilterButton || button == &reverbFilterButton)
     {
-        showDelayFilters (true);
-    }
-    else if (button == &reverbFilterButton)
-    {
-        showDelayFilters (false);
+        // Also called for the selector that the other one's click turns off.
+        if (button->getToggleState())
+            showDelayFilters (button == &delayFilterButton);
     }
 }
 
@@ -904,9 +942,9 @@ std::vector<juce::Component*> VantrelZirnaAudioProcessorEditor::sectionControls(
 {
     std::vector<juce::Component*> controls;
 
-    for (const auto& spec : knobSpecs())
-        if (spec.kind != KnobKind::utility)
-            controls.push_back (&(this->*spec.knob));
+    for (const auto& spec : controlSpecs())
+        if (spec.kind == ControlKind::bigKnob || spec.kind == ControlKind::sectionKnob)
+            controls.push_back (&spec.control (*this));
 
     for (auto* button : { &syncButton, &reverseButton, &delayModeSwitch, &reverbModeSwitch })
         controls.push_back (button);
@@ -1214,23 +1252,28 @@ void VantrelZirnaAudioProcessorEditor::updateAnimationVisibility (bool powerOn)
         animation.stopTimer();
 }
 
-void VantrelZirnaAudioProcessorEditor::setFilterMode (float normalisedValue)
+void VantrelZirnaAudioProcessorEditor::setFilterMode (float normalisedValue, bool asGesture)
 {
     if (auto* parameter = parameterState.getParameter (paramIds::paramFilterMode))
     {
-        parameter->setValue (normalisedValue);
-        parameter->sendValueChangedMessageToListeners (normalisedValue);
+        if (asGesture)
+            parameter->beginChangeGesture();
+
+        parameter->setValueNotifyingHost (normalisedValue);
+
+        if (asGesture)
+            parameter->endChangeGesture();
     }
 }
 
 void VantrelZirnaAudioProcessorEditor::selectPreFilterAction()
 {
-    setFilterMode (0.0f);
+    setFilterMode (0.0f, true);
 }
 
 void VantrelZirnaAudioProcessorEditor::selectPostFilterAction()
 {
-    setFilterMode (1.0f);
+    setFilterMode (1.0f, true);
 }
 
 //==============================================================================

@@ -111,7 +111,8 @@ public:
         of magnitude x amount. */
     void updateEditor() override;
 
-    /** The expand button and the delay and reverb filter selectors. */
+    /** The expand button, and the filter selector that is on (delay or reverb)
+        shows its pair of knobs and captions. */
     void buttonClicked (juce::Button* button) override;
     /** A tab that turns on shows its page and stores it in the processor. */
     void buttonStateChanged (juce::Button* button) override;
@@ -165,7 +166,8 @@ public:
     void toggleSizeMenuAction();
     /** Shows settingsMenu at the settings button. */
     void showSettingsMenuAction();
-    /** "Pre" and "Post": set "Filter Mode" to 0 or 1 and notify the host. */
+    /** "Pre" and "Post": set "Filter Mode" to 0 or 1 and tell the host, as one
+        gesture of its own. */
     void selectPreFilterAction();
     void selectPostFilterAction();
 
@@ -253,27 +255,49 @@ public:
     std::vector<std::unique_ptr<juce::ZEKSlider::SliderAttachment>> sliderAttachments;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
 
+    //==========================================================================
+    /** What a row of the layout table places, and so how it is made. */
+    enum class ControlKind
+    {
+        plain,          // placed only: backgrounds, strips, meters, the preset bar, the size box
+        button,         // an image button at its natural size (its normal image's size)
+        utilityKnob,    // Input, Output and the strip knobs: 35 x 35
+        bigKnob,        // 350 x 350
+        sectionKnob,    // 75 x 75
+        caption,        // a label in JUCE's default font
+        stripCaption    // a label of the bottom strip, font height 13
+    };
+
+    /** How a row's design bounds become the control's bounds at the scale s. */
+    enum class Placing
+    {
+        scaled,         // each of x, y, width, height times s, rounded
+        transformed     // the design bounds under a scale transform of s
+    };
+
+    /** One placed control: where it goes in design pixels, how it is scaled, and
+        the text that belongs to it. */
+    struct ControlSpec
+    {
+        juce::Component& (*control) (VantrelZirnaAudioProcessorEditor&);   // the member placed
+        ControlKind kind;
+        Placing placing;
+        int x, y, width, height;                      // width, height 0 for a button's natural size
+        const char* text = "";                        // a label's text when made, a knob's value suffix
+        const juce::String* parameterID = nullptr;    // a knob's parameter
+        int placement = 0;                            // bubble placement of the utility knobs
+        juce::Point<int> offset {};                   // bubble offset of the utility knobs, in pixels
+    };
+
+    /** Every control that resized() places, in the order it places them; the
+        knobs among them in the order they are made (their drawing order), and
+        likewise the labels. */
+    static const std::vector<ControlSpec>& controlSpecs();
+
+    /** True for the three knob kinds. */
+    static bool isKnob (ControlKind kind) noexcept;
+
 private:
-    enum class KnobKind
-    {
-        utility,   // 35 x 35, drawn through a scale transform
-        big,       // 350 x 350, scaled bounds
-        section    // 75 x 75, scaled bounds
-    };
-
-    struct KnobSpec
-    {
-        juce::ZEKSlider VantrelZirnaAudioProcessorEditor::* knob;
-        const juce::String* parameterID;
-        KnobKind kind;
-        int x, y;                       // top-left in design pixels
-        const char* suffix;
-        int placement;                  // bubble placement of the utility knobs
-        juce::Point<int> offset;        // bubble offset of the utility knobs, in pixels
-    };
-
-    static const std::vector<KnobSpec>& knobSpecs();
-
     void registerImages();
     void decodeStripsAhead (bool includingAnimation);
     void createLookAndFeels();
@@ -291,7 +315,7 @@ private:
     void setupSwitch (juce::ZEKImageButton& button, const juce::Image& normal, const juce::Image& on,
                       int radioGroup, bool firesOnMouseDown, const juce::String& offText,
                       const juce::String& onText, bool editorListens, bool editorHovers);
-    void setupKnob (juce::ZEKSlider& knob, const KnobSpec& spec);
+    void setupKnob (juce::ZEKSlider& knob, const ControlSpec& spec);
     void styleCaption (juce::ZEKLabel& label, const juce::String& text);
     void styleStripCaption (juce::ZEKLabel& label, const juce::String& text);
 
@@ -300,7 +324,7 @@ private:
     juce::ZEKImageButton* tabOfPage (int page);
     float amountOfPage (int page) const;
     float parameterValue (const juce::String& parameterID) const;
-    void setFilterMode (float normalisedValue);
+    void setFilterMode (float normalisedValue, bool asGesture);
     void showDelayFilters (bool delay);
     void updateAnimationVisibility (bool powerOn);
 

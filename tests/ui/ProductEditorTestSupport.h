@@ -1,6 +1,7 @@
 // A product processor with its editor for the product-editor tests: opening
 // runs the clicks the editor posts, parameters are set in their own units as a
-// host does, and the settings file starts empty in every test.
+// host does, and the settings file starts empty in every test. HostRecorder
+// hears what a host would: every parameter value and gesture.
 #pragma once
 
 #include "engine/processor/ParamIds.h"
@@ -12,6 +13,45 @@
 
 #include <memory>
 #include <set>
+
+/** What a host hears from the processor: every value and every gesture, in order. */
+struct HostRecorder : juce::AudioProcessorListener
+{
+    explicit HostRecorder (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~HostRecorder() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        events.add (idOf (index) + "=" + juce::String (value));
+    }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        events.add ("begin " + idOf (index));
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        events.add ("end " + idOf (index));
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::String idOf (int index) const
+    {
+        if (auto* p = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]))
+            return p->paramID;
+        return juce::String (index);
+    }
+
+    /** The events since the last call. */
+    juce::StringArray take()
+    {
+        auto taken = events;
+        events.clear();
+        return taken;
+    }
+
+    juce::AudioProcessor& processor;
+    juce::StringArray events;
+};
 
 struct ProductEditorFixture : ::testing::Test
 {

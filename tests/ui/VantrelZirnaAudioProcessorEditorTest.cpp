@@ -11,6 +11,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <ostream>
+#include <set>
+#include <typeinfo>
+
+namespace juce
+{
+// Bounds in failure messages as x y width height.
+inline void PrintTo (const Rectangle<int>& r, std::ostream* out) { *out << r.toString(); }
+} // namespace juce
 
 namespace
 {
@@ -88,6 +97,164 @@ TEST_F (ProductEditor, BoundsOfEachKindOfControlAtMediumScale)
     EXPECT_FLOAT_EQ (e.filterTitle.getFont().getHeight(), 13.0f);
     EXPECT_FLOAT_EQ (e.defaultLook->popupFontHeight, 16.0f);
     EXPECT_FLOAT_EQ (e.popupLook.popupFontHeight, 20.0f);
+}
+
+// Every placed control, at each scale, where its row of the layout table puts
+// it: scaled bounds are the row's times the scale, rounded; transformed ones
+// keep the row's bounds under a scale transform; a button takes its normal
+// image's size and a strip-drawn control its frame's. Labels carry the row's
+// text as made, knobs its suffix and parameter; nothing in the view is left
+// unplaced.
+TEST_F (ProductEditor, EveryControlWhereItsRowOfTheLayoutTablePutsIt)
+{
+    using Kind = Editor::ControlKind;
+    const auto& rows = Editor::controlSpecs();
+
+    // Before the posted page click replaces the column captions.
+    editor = std::make_unique<Editor> (*processor, processor->parameters);
+    auto& e = *editor;
+
+    for (const auto& row : rows)
+    {
+        if (row.kind == Kind::caption || row.kind == Kind::stripCaption)
+        {
+            EXPECT_EQ (dynamic_cast<juce::Label&> (row.control (e)).getText(), juce::String (row.text));
+        }
+    }
+
+    runPostedMessages();
+
+    for (const int sizeId : { 1, 2, 3 })
+    {
+        e.selectGuiSize (sizeId);
+        const auto s = e.uiScale;
+
+        for (const auto& row : rows)
+        {
+            auto& c = row.control (e);
+            SCOPED_TRACE (juce::String (sizeId) + ": row at " + juce::String (row.x) + ", " + juce::String (row.y)
+                          + " " + row.text + (row.parameterID != nullptr ? *row.parameterID : juce::String()));
+            EXPECT_EQ (c.getParentComponent(), &e.mainContainer.view);
+
+            auto width = row.width;
+            auto height = row.height;
+
+            if (row.kind == Kind::button)
+            {
+                const auto& normal = dynamic_cast<juce::ImageButton&> (c).getNormalImage();
+                EXPECT_EQ (width, 0);
+                EXPECT_EQ (height, 0);
+                width = normal.getWidth();
+                height = normal.getHeight();
+                EXPECT_GT (width * height, 0);
+            }
+
+            if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&c.getLookAndFeel()); look != nullptr && look->frames.frameWidth > 0)
+            {
+                EXPECT_EQ (width, look->frames.frameWidth);
+                EXPECT_EQ (height, look->frames.frameHeight);
+            }
+
+            if (row.placing == Editor::Placing::scaled)
+            {
+                EXPECT_EQ (c.getBounds(), box (juce::roundToInt ((float) row.x * s), juce::roundToInt ((float) row.y * s),
+                                               juce::roundToInt ((float) width * s), juce::roundToInt ((float) height * s)));
+                EXPECT_TRUE (c.getTransform().isIdentity());
+            }
+            else
+            {
+                EXPECT_EQ (c.getBounds(), box (row.x, row.y, width, height));
+                EXPECT_TRUE (isScaledBy (c, s));
+            }
+
+            if (Editor::isKnob (row.kind))
+            {
+                ASSERT_NE (row.parameterID, nullptr);
+                EXPECT_EQ (e.getKnob (*row.parameterID), &c);
+                EXPECT_EQ (dynamic_cast<juce::Slider&> (c).getTextValueSuffix(), juce::String (row.text));
+            }
+
+            if (row.kind == Kind::stripCaption)
+            {
+                EXPECT_FLOAT_EQ (dynamic_cast<juce::Label&> (c).getFont().getHeight(), 13.0f);
+            }
+        }
+    }
+
+    // One row per control, and every child of the view has one, but for the
+    // knobs' value-entry fields, which their knobs place.
+    std::set<juce::Component*> placed;
+
+    for (const auto& row : rows)
+        EXPECT_TRUE (placed.insert (&row.control (e)).second) << row.x << ", " << row.y;
+
+    for (const auto& row : rows)
+        if (Editor::isKnob (row.kind))
+            placed.insert (&dynamic_cast<juce::ZEKSlider&> (row.control (e)).getValueEditor());
+
+    for (auto* child : e.mainContainer.view.getChildren())
+        EXPECT_EQ (placed.count (child), 1u) << typeid (*child).name();
+}
+
+// A few rows of the design, typed from it, at each scale: the table agrees
+// with the design (each value times the scale in single precision, rounded
+// with ties to even, for the scaled ones).
+TEST_F (ProductEditor, LayoutTableAgreesWithTheDesignAtEachScale)
+{
+    auto& e = open();
+
+    struct Spot { juce::Component* control; juce::Rectangle<int> design; bool scaled; };
+    const Spot spots[] = {
+        { e.getKnob (paramWowFlutterFlutterRate), box (202, 710, 75, 75), true },    // section knob, column B
+        { e.getKnob (paramShimmerPitch), box (443, 710, 75, 75), true },             // column D
+        { e.getKnob (paramDelayMix), box (125, 165, 350, 350), true },               // big knob
+        { e.glowStrip.get(), box (125, 165, 350, 350), true },
+        { &e.presetBar, box (384, 6, 300, 35), true },
+        { &e.powerButton, box (10, 8, 20, 22), true },                               // natural size
+        { &e.webButton, box (90, 9, 37, 20), true },
+        { &e.sizeBox, box (38, 0, 150, 28), true },
+        { &e.inputMeter, box (-42, 128, 200, 400), true },
+        { &e.hintLabel, box (0, 832, 600, 30), true },
+        { &e.bottomStripBackground, box (0, 864, 600, 116), false },
+        { e.getKnob (paramOutput), box (524, 491, 35, 35), false },
+        { e.getKnob (paramReverbLowPassFilterCutoff), box (307, 904, 35, 35), false },
+        { e.haloStrip.get(), box (80, 121, 440, 440), false },
+        { &e.reverbTab, box (441, 581, 78, 78), false },
+        { &e.starsButton, box (346, 540, 28, 29), false },
+        { &e.reverbModeSwitch, box (461, 690, 39, 17), false },
+        { &e.syncButton, box (372, 786, 28, 29), false },
+        { &e.postButton, box (150, 881, 28, 29), false },
+        { &e.reverbFilterButton, box (337, 881, 28, 29), false },
+        { &e.captionD, box (431, 786, 100, 30), false },
+        { &e.filterLpfCaption, box (128, 933, 70, 30), false },
+        { &e.mixTitle, box (425, 881, 70, 30), false },
+    };
+
+    for (const float s : { 0.7f, 0.8f, 0.9f })
+    {
+        e.selectGuiSize (s == 0.7f ? 1 : s == 0.8f ? 2 : 3);
+        ASSERT_EQ (e.uiScale, s);
+
+        for (const auto& spot : spots)
+        {
+            SCOPED_TRACE (juce::String (s) + " " + spot.design.toString());
+            ASSERT_NE (spot.control, nullptr);
+            const auto& d = spot.design;
+
+            if (spot.scaled)
+                EXPECT_EQ (spot.control->getBounds(), box (juce::roundToInt ((float) d.getX() * s), juce::roundToInt ((float) d.getY() * s),
+                                                           juce::roundToInt ((float) d.getWidth() * s), juce::roundToInt ((float) d.getHeight() * s)));
+            else
+                EXPECT_EQ (spot.control->getBounds(), d);
+        }
+    }
+
+    // At "Small" the ties go to even: 0.7 x 75 = 52.5 gives 52, 0.7 x 125 = 87.5 gives 88,
+    // 0.7 x 165 = 115.5 gives 116 and 0.7 x 35 = 24.5 gives 24.
+    e.selectGuiSize (1);
+    EXPECT_EQ (e.getKnob (paramShimmerPitch)->getBounds(), box (310, 497, 52, 52));
+    EXPECT_EQ (e.getKnob (paramDelayMix)->getBounds(), box (88, 116, 245, 245));
+    EXPECT_EQ (e.presetBar.getBounds(), box (269, 4, 210, 24));
 }
 
 // Bubble offsets are pixels: 20 x 0.7 and 15 x 0.7 truncated; the strip
@@ -235,38 +402,22 @@ TEST_F (ProductEditor, EveryKnobAndButtonIsBoundToItsParameterAndFilterModeToNon
     EXPECT_FALSE (e.postButton.getToggleState());
 }
 
+// The host hears the stored Filter Mode once more, and nothing else: no one
+// touched a control, so there is no gesture.
 TEST_F (ProductEditor, OpeningSendsTheStoredFilterModeThroughItsButton)
 {
-    struct Recorder : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-        {
-            changes.push_back ({ index, value });
-        }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-        std::vector<std::pair<int, float>> changes;
-    };
-
-    const auto filterIndex = processor->parameters.getParameter (paramFilterMode)->getParameterIndex();
-
     for (const auto value : { 0.0f, 1.0f })
     {
         SCOPED_TRACE (value);
         set (paramFilterMode, value);
 
-        Recorder host;
-        processor->addListener (&host);
+        HostRecorder host { *processor };
         auto& e = open();
-        processor->removeListener (&host);
 
         EXPECT_EQ (e.preButton.getToggleState(), value == 0.0f);
         EXPECT_EQ (e.postButton.getToggleState(), value == 1.0f);
         EXPECT_EQ (get (paramFilterMode), value);
-
-        const auto sent = std::count_if (host.changes.begin(), host.changes.end(),
-                                         [&] (auto c) { return c.first == filterIndex && c.second == value; });
-        EXPECT_EQ (sent, 1);
+        EXPECT_EQ (host.take().joinIntoString (", "), paramFilterMode + "=" + juce::String (value));
         editor.reset();
     }
 }
@@ -549,7 +700,8 @@ TEST_F (ProductEditor, HintLineFollowsTheMouse)
     e.mouseEnter (UiTest::makeMouseEvent (e.background, { 5.0f, 5.0f }));
     EXPECT_EQ (e.hintLabel.getText(), "Moves the filter after the effects in the signal chain.");
 
-    // Every hinted control has the editor as its mouse listener: a real entry reaches it.
+    // The hint map (that each hinted control has the editor as its mouse
+    // listener is the desktop test's part, with the real pointer).
     EXPECT_EQ (e.getHint (*e.getKnob (paramTapeDelayNote)), "Sets the delay time in ms or note divisions.");
     EXPECT_EQ (e.getHint (e.reverbTab), "A selection of two reverb modes: Hall and Shimmer.");
     EXPECT_EQ (e.getHint (*e.getKnob (paramMix)), "Controls the Dry/Wet of the entire plugin.");
