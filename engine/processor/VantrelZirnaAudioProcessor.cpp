@@ -16,6 +16,100 @@ int choiceIndex (float value, int numItems) noexcept
 {
     return (int) juce::jlimit (0.0f, (float) (numItems - 1), value);
 }
+/** What a new value of one parameter does to the chain: one row per parameter, in
+    host order, so row i serves host index i (values in the parameter's own units). */
+struct ChangeApplier
+{
+    const juce::String* id;
+    void (*apply) (ZirnaProcessor& chain, float value);
+};
+
+const std::array<ChangeApplier, paramIds::numParameters>& changeAppliers()
+{
+    using namespace paramIds;
+
+    static const std::array<ChangeApplier, numParameters> appliers { {
+        { &paramPower, [] (ZirnaProcessor& c, float v) { c.setEnabled (v != 0.0f); } },
+        { &paramZirnaBypass, [] (ZirnaProcessor& c, float v) { c.zirnaMode.setEnabled (v != 0.0f); } },
+        { &paramAlienBypass, [] (ZirnaProcessor& c, float v) { c.alienMode.setEnabled (v != 0.0f); } },
+        { &paramStarsBypass, [] (ZirnaProcessor& c, float v) { c.starsMode.setEnabled (v != 0.0f); } },
+        { &paramMoonBypass, [] (ZirnaProcessor& c, float v) { c.moonMode.setEnabled (v != 0.0f); } },
+        { &paramInput, [] (ZirnaProcessor& c, float v) { c.inputGain.setGainDecibels (v); } },
+        { &paramOutput, [] (ZirnaProcessor& c, float v) { c.outputGain.setGainDecibels (v); } },
+        { &paramMix, [] (ZirnaProcessor& c, float v) { c.dryWetMix.mix.setTargetValue (v / 100.0f); } },
+        { &paramMagnitude, [] (ZirnaProcessor& c, float v) { c.setMagnitude (v); } },
+        { &paramFilterMode, [] (ZirnaProcessor& c, float v) { c.filterMode = choiceIndex (v, 2); } },
+        { &paramHighPassFilterCutoff, [] (ZirnaProcessor& c, float v) { c.highPassCutoff.fill (v); } },
+        { &paramLowPassFilterCutoff, [] (ZirnaProcessor& c, float v) { c.lowPassCutoff.fill (v); } },
+        { &paramDelayHighPassFilterCutoff, [] (ZirnaProcessor& c, float v) { c.starsMode.delayHighPassCutoffBuffer.fill (v); } },
+        { &paramDelayLowPassFilterCutoff, [] (ZirnaProcessor& c, float v) { c.starsMode.delayLowPassCutoffBuffer.fill (v); } },
+        { &paramReverbHighPassFilterCutoff, [] (ZirnaProcessor& c, float v) { c.moonMode.reverbHighPassCutoffBuffer.fill (v); } },
+        { &paramReverbLowPassFilterCutoff, [] (ZirnaProcessor& c, float v) { c.moonMode.reverbLowPassCutoffBuffer.fill (v); } },
+        { &paramWowFlutterModulationDepth, [] (ZirnaProcessor& c, float v) { c.setWowFlutterAmount (v); } },
+        { &paramWowFlutterWowRate, [] (ZirnaProcessor& c, float v) { c.zirnaMode.wowRate.fill (v); } },
+        { &paramWowFlutterFlutterRate, [] (ZirnaProcessor& c, float v) { c.zirnaMode.flutterRate.fill (v); } },
+        { &paramWowFlutterModStereo, [] (ZirnaProcessor& c, float v) { c.zirnaMode.setModStereo (v); } },
+        { &paramWowFlutterBlend, [] (ZirnaProcessor& c, float v) { c.zirnaMode.setBlend (v); } },
+        { &paramModFXModulationAmount, [] (ZirnaProcessor& c, float v)
+          {
+              c.modFxAmount = v;
+              c.alienMode.setModulationAmount (v * c.magnitudeFactor);
+          } },
+        { &paramModFXMode, [] (ZirnaProcessor& c, float v) { c.alienMode.setMode (choiceIndex (v, 3)); } },
+        { &paramModFXChorusFrequency, [] (ZirnaProcessor& c, float v) { c.alienMode.chorusRate.fill (v); } },
+        { &paramModFXChorusFeedback, [] (ZirnaProcessor& c, float v) { c.alienMode.chorusFeedback.fill ((v - 0.0f) * 0.85f / 100.0f + 0.0f); } },
+        { &paramModFXChorusStereo, [] (ZirnaProcessor& c, float v) { c.alienMode.setChorusStereo (v); } },
+        { &paramModFXPhaserFrequency, [] (ZirnaProcessor& c, float v) { c.alienMode.phaserFrequency.fill (v); } },
+        { &paramModFXPhaserStereo, [] (ZirnaProcessor& c, float v) { c.alienMode.setPhaserStereo (v); } },
+        { &paramModFXPhaserMix, [] (ZirnaProcessor& c, float v) { c.alienMode.setPhaserMix (v); } },
+        { &paramModFXFlangerFeedback, [] (ZirnaProcessor& c, float v) { c.alienMode.flangerFeedback.fill ((v + 100.0f) * 1.8f / 200.0f - 0.9f); } },
+        { &paramModFXFlangerFrequency, [] (ZirnaProcessor& c, float v) { c.alienMode.flangerRate.fill (v); } },
+        { &paramModFXFlangerStereo, [] (ZirnaProcessor& c, float v) { c.alienMode.setFlangerStereo (v); } },
+        { &paramDelayMode, [] (ZirnaProcessor& c, float v)
+          {
+              // A change of engine starts both engines from silence.
+              c.starsMode.mode = choiceIndex (v, 2);
+              c.starsMode.fadeOutFinished();
+          } },
+        { &paramDelayMix, [] (ZirnaProcessor& c, float v) { c.setDelayAmount (v); } },
+        { &paramTapeDelayTime, [] (ZirnaProcessor& c, float v) { c.starsMode.setTapeDelayTime (v / 1000.0f); } },
+        { &paramTapeDelayNote, [] (ZirnaProcessor& c, float v) { c.starsMode.setTapeDelayNote (choiceIndex (v, 19)); } },
+        { &paramTapeDelayDamping, [] (ZirnaProcessor& c, float v) { c.starsMode.tapeDampingBuffer.fill (v / 100.0f); } },
+        { &paramTapeDelayFeedback, [] (ZirnaProcessor& c, float v) { c.starsMode.tapeFeedbackBuffer.fill (v / 100.0f); } },
+        { &paramTapeDelayStereoOffset, [] (ZirnaProcessor& c, float v) { c.starsMode.setTapeDelayStereoOffset (v / 1000.0f); } },
+        { &paramTapeDelaySync, [] (ZirnaProcessor& c, float v)
+          {
+              // The flag is set first: the setter then takes the synced or the free time.
+              if (v != 0.0f)
+              {
+                  c.starsMode.sync = true;
+                  c.starsMode.setTapeDelayNote (c.starsMode.noteIndex);
+              }
+              else
+              {
+                  c.starsMode.sync = false;
+                  c.starsMode.setTapeDelayTime (c.starsMode.delayTime);
+              }
+          } },
+        { &paramGranularDelayReverse, [] (ZirnaProcessor& c, float v) { c.starsMode.reverse = (v != 0.0f); } },
+        { &paramGranularDelayDetune, [] (ZirnaProcessor& c, float v) { c.starsMode.grainDetuneBuffer.fill (v / 100.0f); } },
+        { &paramGranularDelayFeedback, [] (ZirnaProcessor& c, float v) { c.starsMode.grainFeedbackBuffer.fill (v / 100.0f); } },
+        { &paramGranularDelayGrainSize, [] (ZirnaProcessor& c, float v) { c.starsMode.setGrainSize (v); } },
+        { &paramGranularDelayGrainCount, [] (ZirnaProcessor& c, float v) { c.starsMode.grainCount = v; } },
+        { &paramReverbMode, [] (ZirnaProcessor& c, float v) { c.moonMode.setMode (choiceIndex (v, 2)); } },
+        { &paramReverbMix, [] (ZirnaProcessor& c, float v) { c.setReverbAmount (v); } },
+        { &paramHallReverbModDepth, [] (ZirnaProcessor& c, float v) { c.moonMode.hallModDepthBuffer.fill (v / 100.0f); } },
+        { &paramHallReverbDamping, [] (ZirnaProcessor& c, float v) { c.moonMode.hallDampingBuffer.fill (v / 100.0f); } },
+        { &paramHallReverbDecay, [] (ZirnaProcessor& c, float v) { c.moonMode.hallDecayBuffer.fill ((v - 0.0f) / 5000.0f + 0.0f); } },
+        { &paramHallReverbSize, [] (ZirnaProcessor& c, float v) { c.moonMode.setHallSize (v); } },
+        { &paramShimmerBrightness, [] (ZirnaProcessor& c, float v) { c.moonMode.shimmerBrightness = (v - 0.0f) / 100.0f + 0.0f; } },
+        { &paramShimmerPitch, [] (ZirnaProcessor& c, float v) { c.moonMode.shimmerPitch = v; } },
+        { &paramShimmerDecay, [] (ZirnaProcessor& c, float v) { c.moonMode.shimmerDecayBuffer.fill ((v - 0.0f) / 5000.0f + 0.0f); } },
+        { &paramShimmerSize, [] (ZirnaProcessor& c, float v) { c.moonMode.setShimmerSize (v); } },
+    } };
+
+    return appliers;
+}
 } // namespace
 
 VantrelZirnaAudioProcessor::VantrelZirnaAudioProcessor()
@@ -24,7 +118,10 @@ VantrelZirnaAudioProcessor::VantrelZirnaAudioProcessor()
 
     // The chain is built with every parameter's default: these are the values it holds.
     for (size_t i = 0; i < rawValues.size(); ++i)
+    {
         appliedValues[i] = rawValues[i]->load();
+        jassert (changeAppliers()[i].id == paramIds::allParameters[i]);
+    }
 
     presetManager->presetExtension = "vantrel";
     presetManager->defaultPresetName = "Init";
@@ -276,95 +373,9 @@ void VantrelZirnaAudioProcessor::applyPendingChanges()
 
 void VantrelZirnaAudioProcessor::applyChange (int index, float v)
 {
-    using namespace paramIds;
-
-    if (index < 0 || index >= numParameters || ! std::isfinite (v))
+    if (index < 0 || index >= paramIds::numParameters || ! std::isfinite (v))
         return;
 
     appliedValues[(size_t) index] = v;
-
-    const auto* id = allParameters[(size_t) index];
-    auto& chain = zirnaProcessor;
-    auto& wowFlutter = chain.zirnaMode;
-    auto& modulation = chain.alienMode;
-    auto& delay = chain.starsMode;
-    auto& reverb = chain.moonMode;
-
-    if (id == &paramPower)                           chain.setEnabled (v != 0.0f);
-    else if (id == &paramZirnaBypass)                wowFlutter.setEnabled (v != 0.0f);
-    else if (id == &paramAlienBypass)                modulation.setEnabled (v != 0.0f);
-    else if (id == &paramMoonBypass)                 reverb.setEnabled (v != 0.0f);
-    else if (id == &paramStarsBypass)                delay.setEnabled (v != 0.0f);
-    else if (id == &paramInput)                      chain.inputGain.setGainDecibels (v);
-    else if (id == &paramOutput)                     chain.outputGain.setGainDecibels (v);
-    else if (id == &paramMix)                        chain.dryWetMix.mix.setTargetValue (v / 100.0f);
-    else if (id == &paramMagnitude)                  chain.setMagnitude (v);
-    else if (id == &paramFilterMode)                 chain.filterMode = choiceIndex (v, 2);
-    else if (id == &paramHighPassFilterCutoff)       chain.highPassCutoff.fill (v);
-    else if (id == &paramLowPassFilterCutoff)        chain.lowPassCutoff.fill (v);
-    else if (id == &paramDelayHighPassFilterCutoff)  delay.delayHighPassCutoffBuffer.fill (v);
-    else if (id == &paramDelayLowPassFilterCutoff)   delay.delayLowPassCutoffBuffer.fill (v);
-    else if (id == &paramReverbHighPassFilterCutoff) reverb.reverbHighPassCutoffBuffer.fill (v);
-    else if (id == &paramReverbLowPassFilterCutoff)  reverb.reverbLowPassCutoffBuffer.fill (v);
-    else if (id == &paramWowFlutterModulationDepth)  chain.setWowFlutterAmount (v);
-    else if (id == &paramWowFlutterWowRate)          wowFlutter.wowRate.fill (v);
-    else if (id == &paramWowFlutterFlutterRate)      wowFlutter.flutterRate.fill (v);
-    else if (id == &paramWowFlutterModStereo)        wowFlutter.setModStereo (v);
-    else if (id == &paramWowFlutterBlend)            wowFlutter.setBlend (v);
-    else if (id == &paramModFXModulationAmount)
-    {
-        chain.modFxAmount = v;
-        modulation.setModulationAmount (v * chain.magnitudeFactor);
-    }
-    else if (id == &paramModFXMode)                  modulation.setMode (choiceIndex (v, 3));
-    else if (id == &paramModFXChorusFrequency)       modulation.chorusRate.fill (v);
-    else if (id == &paramModFXChorusFeedback)        modulation.chorusFeedback.fill ((v - 0.0f) * 0.85f / 100.0f + 0.0f);
-    else if (id == &paramModFXChorusStereo)          modulation.setChorusStereo (v);
-    else if (id == &paramModFXPhaserMix)             modulation.setPhaserMix (v);
-    else if (id == &paramModFXPhaserFrequency)       modulation.phaserFrequency.fill (v);
-    else if (id == &paramModFXPhaserStereo)          modulation.setPhaserStereo (v);
-    else if (id == &paramModFXFlangerFrequency)      modulation.flangerRate.fill (v);
-    else if (id == &paramModFXFlangerFeedback)       modulation.flangerFeedback.fill ((v + 100.0f) * 1.8f / 200.0f - 0.9f);
-    else if (id == &paramModFXFlangerStereo)         modulation.setFlangerStereo (v);
-    else if (id == &paramDelayMode)
-    {
-        // A change of engine starts both engines from silence.
-        delay.mode = choiceIndex (v, 2);
-        delay.fadeOutFinished();
-    }
-    else if (id == &paramDelayMix)                   chain.setDelayAmount (v);
-    else if (id == &paramTapeDelayStereoOffset)      delay.setTapeDelayStereoOffset (v / 1000.0f);
-    else if (id == &paramTapeDelayFeedback)          delay.tapeFeedbackBuffer.fill (v / 100.0f);
-    else if (id == &paramTapeDelayDamping)           delay.tapeDampingBuffer.fill (v / 100.0f);
-    else if (id == &paramTapeDelayTime)              delay.setTapeDelayTime (v / 1000.0f);
-    else if (id == &paramTapeDelayNote)              delay.setTapeDelayNote (choiceIndex (v, 19));
-    else if (id == &paramTapeDelaySync)
-    {
-        // The flag is set first: the setter then takes the synced or the free time.
-        if (v != 0.0f)
-        {
-            delay.sync = true;
-            delay.setTapeDelayNote (delay.noteIndex);
-        }
-        else
-        {
-            delay.sync = false;
-            delay.setTapeDelayTime (delay.delayTime);
-        }
-    }
-    else if (id == &paramGranularDelayReverse)       delay.reverse = (v != 0.0f);
-    else if (id == &paramGranularDelayGrainCount)    delay.grainCount = v;
-    else if (id == &paramGranularDelayGrainSize)     delay.setGrainSize (v);
-    else if (id == &paramGranularDelayFeedback)      delay.grainFeedbackBuffer.fill (v / 100.0f);
-    else if (id == &paramGranularDelayDetune)        delay.grainDetuneBuffer.fill (v / 100.0f);
-    else if (id == &paramReverbMode)                 reverb.setMode (choiceIndex (v, 2));
-    else if (id == &paramReverbMix)                  chain.setReverbAmount (v);
-    else if (id == &paramHallReverbModDepth)         reverb.hallModDepthBuffer.fill (v / 100.0f);
-    else if (id == &paramHallReverbDamping)          reverb.hallDampingBuffer.fill (v / 100.0f);
-    else if (id == &paramHallReverbDecay)            reverb.hallDecayBuffer.fill ((v - 0.0f) / 5000.0f + 0.0f);
-    else if (id == &paramHallReverbSize)             reverb.setHallSize (v);
-    else if (id == &paramShimmerBrightness)          reverb.shimmerBrightness = (v - 0.0f) / 100.0f + 0.0f;
-    else if (id == &paramShimmerPitch)               reverb.shimmerPitch = v;
-    else if (id == &paramShimmerDecay)               reverb.shimmerDecayBuffer.fill ((v - 0.0f) / 5000.0f + 0.0f);
-    else if (id == &paramShimmerSize)                reverb.setShimmerSize (v);
+    changeAppliers()[(size_t) index].apply (zirnaProcessor, v);
 }
