@@ -286,6 +286,29 @@ void runMessageLoopFor (int milliseconds)
     } while (juce::Time::getMillisecondCounter() < end);
 }
 
+/** True while a button in or under component shows its pressed picture. */
+bool anyButtonDown (juce::Component& component)
+{
+    if (auto* button = dynamic_cast<juce::Button*> (&component))
+        if (button->getState() == juce::Button::buttonDown)
+            return true;
+
+    for (auto* child : component.getChildren())
+        if (anyButtonDown (*child))
+            return true;
+
+    return false;
+}
+
+/** Runs the message loop until no button shows its pressed picture, for at most
+    two seconds: a click the editor posts flashes its button for 100 ms, and a
+    picture taken in that time would depend on the machine's speed. */
+void waitForButtonsReleased (juce::Component& editor)
+{
+    for (int i = 0; i < 200 && anyButtonDown (editor); ++i)
+        runMessageLoopFor (10);
+}
+
 struct EditorPicture
 {
     juce::String name;                               // file name without ".png"
@@ -416,6 +439,8 @@ void writeEditor (PictureSource&, const juce::File& out)
             // Enough ticks for the smoothed meters to settle on the levels.
             for (int tick = 0; tick < 40; ++tick)
                 editor->updateEditor();
+
+            waitForButtonsReleased (*editor);
 
             editor->mouseExit (mouseEventOn (*editor));
             if (auto* knob = hoveredKnob (*editor))

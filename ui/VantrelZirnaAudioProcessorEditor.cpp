@@ -873,13 +873,7 @@ void VantrelZirnaAudioProcessorEditor::buttonStateChanged (juce::Button* button)
     if (page < 0 || ! button->getToggleState())
         return;
 
-    switch (page)
-    {
-        case wowFlutterPage: showWowFlutterPage(); break;
-        case modFxPage:      showModFxPage(); break;
-        case delayPage:      showDelayPage(); break;
-        default:             showReverbPage(); break;
-    }
+    showPage (page);
 
     productProcessor->guiLastView = page;
     glowStrip->setValue (amountOfPage (page) / 100.0f);
@@ -958,12 +952,12 @@ void VantrelZirnaAudioProcessorEditor::hideAllSectionControls()
         c->setVisible (false);
 }
 
-void VantrelZirnaAudioProcessorEditor::showSectionControls (std::initializer_list<juce::Component*> shown)
+void VantrelZirnaAudioProcessorEditor::showSectionControls (const std::vector<ControlAccess>& shown)
 {
     // The same result as hiding every section control and showing the page's,
     // but a control that stays visible is not repainted.
     for (auto* c : sectionControls())
-        c->setVisible (std::find (shown.begin(), shown.end(), c) != shown.end());
+        c->setVisible (std::any_of (shown.begin(), shown.end(), [this, c] (auto access) { return &access (*this) == c; }));
 }
 
 void VantrelZirnaAudioProcessorEditor::setKnobCaptions (const juce::String& a, const juce::String& b,
@@ -975,69 +969,94 @@ void VantrelZirnaAudioProcessorEditor::setKnobCaptions (const juce::String& a, c
     captionD.setText (d, juce::dontSendNotification);
 }
 
-void VantrelZirnaAudioProcessorEditor::showWowFlutterPage()
+const std::vector<VantrelZirnaAudioProcessorEditor::PageView>& VantrelZirnaAudioProcessorEditor::pageViews()
 {
-    currentPage = wowFlutterPage;
-    showSectionControls ({ &wowFlutterDepthKnob, &wowRateKnob, &flutterRateKnob, &wowFlutterStereoKnob, &wowFlutterBlendKnob });
-    setKnobCaptions ("WOW RATE", "FLUTTER RATE", "STEREO", "BLEND");
+    using E = VantrelZirnaAudioProcessorEditor;
+
+    static const std::vector<PageView> views {
+        { wowFlutterPage, 0,
+          { part<&E::wowFlutterDepthKnob>, part<&E::wowRateKnob>, part<&E::flutterRateKnob>,
+            part<&E::wowFlutterStereoKnob>, part<&E::wowFlutterBlendKnob> },
+          { "WOW RATE", "FLUTTER RATE", "STEREO", "BLEND" } },
+        { modFxPage, chorusView,
+          { part<&E::modFxAmountKnob>, part<&E::modFxModeKnob>, part<&E::chorusFrequencyKnob>,
+            part<&E::chorusFeedbackKnob>, part<&E::chorusStereoKnob> },
+          { "MODE", "FREQUENCY", "FEEDBACK", "STEREO" } },
+        { modFxPage, phaserView,
+          { part<&E::modFxAmountKnob>, part<&E::modFxModeKnob>, part<&E::phaserFrequencyKnob>,
+            part<&E::phaserStereoKnob>, part<&E::phaserMixKnob> },
+          { "MODE", "FREQUENCY", "STEREO", "MIX" } },
+        { modFxPage, flangerView,
+          { part<&E::modFxAmountKnob>, part<&E::modFxModeKnob>, part<&E::flangerFrequencyKnob>,
+            part<&E::flangerFeedbackKnob>, part<&E::flangerStereoKnob> },
+          { "MODE", "FREQUENCY", "FEEDBACK", "STEREO" } },
+        { delayPage, tapeFreeView,
+          { part<&E::delayMixKnob>, part<&E::delayModeSwitch>, part<&E::tapeFeedbackKnob>, part<&E::tapeDampingKnob>,
+            part<&E::tapeTimeKnob>, part<&E::tapeStereoOffsetKnob>, part<&E::syncButton> },
+          { "FEEDBACK", "DAMPING", "TIME", "OFFSET" } },
+        { delayPage, tapeSyncedView,
+          { part<&E::delayMixKnob>, part<&E::delayModeSwitch>, part<&E::tapeFeedbackKnob>, part<&E::tapeDampingKnob>,
+            part<&E::tapeNoteKnob>, part<&E::tapeStereoOffsetKnob>, part<&E::syncButton> },
+          { "FEEDBACK", "DAMPING", "TIME", "OFFSET" } },
+        { delayPage, granularView,
+          { part<&E::delayMixKnob>, part<&E::delayModeSwitch>, part<&E::grainCountKnob>, part<&E::grainSizeKnob>,
+            part<&E::grainDetuneKnob>, part<&E::granularFeedbackKnob>, part<&E::reverseButton> },
+          { "GRAIN COUNT", "GRAIN SIZE", "DETUNE", "FEEDBACK" } },
+        { reverbPage, hallView,
+          { part<&E::reverbMixKnob>, part<&E::reverbModeSwitch>, part<&E::hallDecayKnob>, part<&E::hallSizeKnob>,
+            part<&E::hallDampingKnob>, part<&E::hallModDepthKnob> },
+          { "DECAY", "SIZE", "DAMPING", "MOD DEPTH" } },
+        { reverbPage, shimmerView,
+          { part<&E::reverbMixKnob>, part<&E::reverbModeSwitch>, part<&E::shimmerDecayKnob>, part<&E::shimmerSizeKnob>,
+            part<&E::shimmerBrightnessKnob>, part<&E::shimmerPitchKnob> },
+          { "DECAY", "SIZE", "BRIGHTNESS", "PITCH" } },
+    };
+
+    return views;
 }
 
-void VantrelZirnaAudioProcessorEditor::showModFxPage()
+int VantrelZirnaAudioProcessorEditor::viewOfPage (int page) const
 {
-    currentPage = modFxPage;
-
-    switch ((int) parameterValue (paramIds::paramModFXMode))
+    switch (page)
     {
-        case 1:
-            showSectionControls ({ &modFxAmountKnob, &modFxModeKnob, &phaserFrequencyKnob, &phaserStereoKnob, &phaserMixKnob });
-            setKnobCaptions ("MODE", "FREQUENCY", "STEREO", "MIX");
-            break;
-        case 2:
-            showSectionControls ({ &modFxAmountKnob, &modFxModeKnob, &flangerFrequencyKnob, &flangerFeedbackKnob, &flangerStereoKnob });
-            setKnobCaptions ("MODE", "FREQUENCY", "FEEDBACK", "STEREO");
-            break;
+        case modFxPage:
+            switch ((int) parameterValue (paramIds::paramModFXMode))
+            {
+                case 1:  return phaserView;
+                case 2:  return flangerView;
+                default: return chorusView;
+            }
+
+        case delayPage:
+            if ((int) parameterValue (paramIds::paramDelayMode) == 1)
+                return granularView;
+
+            return parameterValue (paramIds::paramTapeDelaySync) != 0.0f ? tapeSyncedView : tapeFreeView;
+
+        case reverbPage:
+            return (int) parameterValue (paramIds::paramReverbMode) == 1 ? shimmerView : hallView;
+
         default:
-            showSectionControls ({ &modFxAmountKnob, &modFxModeKnob, &chorusFrequencyKnob, &chorusFeedbackKnob, &chorusStereoKnob });
-            setKnobCaptions ("MODE", "FREQUENCY", "FEEDBACK", "STEREO");
-            break;
+            return 0;
     }
 }
 
-void VantrelZirnaAudioProcessorEditor::showDelayPage()
+void VantrelZirnaAudioProcessorEditor::showPage (int page)
 {
-    currentPage = delayPage;
+    const auto view = viewOfPage (page);
 
-    if ((int) parameterValue (paramIds::paramDelayMode) == 1)
+    for (const auto& v : pageViews())
     {
-        showSectionControls ({ &delayMixKnob, &delayModeSwitch, &grainCountKnob, &grainSizeKnob, &grainDetuneKnob,
-                               &granularFeedbackKnob, &reverseButton });
-        setKnobCaptions ("GRAIN COUNT", "GRAIN SIZE", "DETUNE", "FEEDBACK");
+        if (v.page == page && v.view == view)
+        {
+            currentPage = page;
+            showSectionControls (v.controls);
+            setKnobCaptions (v.captions[0], v.captions[1], v.captions[2], v.captions[3]);
+            return;
+        }
     }
-    else
-    {
-        juce::Component* timeKnob = parameterValue (paramIds::paramTapeDelaySync) != 0.0f ? &tapeNoteKnob : &tapeTimeKnob;
-        showSectionControls ({ &delayMixKnob, &delayModeSwitch, &tapeFeedbackKnob, &tapeDampingKnob, timeKnob,
-                               &tapeStereoOffsetKnob, &syncButton });
-        setKnobCaptions ("FEEDBACK", "DAMPING", "TIME", "OFFSET");
-    }
-}
 
-void VantrelZirnaAudioProcessorEditor::showReverbPage()
-{
-    currentPage = reverbPage;
-
-    if ((int) parameterValue (paramIds::paramReverbMode) == 1)
-    {
-        showSectionControls ({ &reverbMixKnob, &reverbModeSwitch, &shimmerDecayKnob, &shimmerSizeKnob,
-                               &shimmerBrightnessKnob, &shimmerPitchKnob });
-        setKnobCaptions ("DECAY", "SIZE", "BRIGHTNESS", "PITCH");
-    }
-    else
-    {
-        showSectionControls ({ &reverbMixKnob, &reverbModeSwitch, &hallDecayKnob, &hallSizeKnob,
-                               &hallDampingKnob, &hallModDepthKnob });
-        setKnobCaptions ("DECAY", "SIZE", "DAMPING", "MOD DEPTH");
-    }
+    jassertfalse;
 }
 
 float VantrelZirnaAudioProcessorEditor::parameterValue (const juce::String& parameterID) const
@@ -1119,18 +1138,18 @@ void VantrelZirnaAudioProcessorEditor::applyParameterChange (int slot, float val
     {
         case modFxModeSlot:
             if (currentPage == modFxPage)
-                showModFxPage();
+                showPage (modFxPage);
             break;
 
         case delayModeSlot:
         case tapeSyncSlot:
             if (currentPage == delayPage)
-                showDelayPage();
+                showPage (delayPage);
             break;
 
         case reverbModeSlot:
             if (currentPage == reverbPage)
-                showReverbPage();
+                showPage (reverbPage);
             break;
 
         case filterModeSlot:

@@ -124,12 +124,9 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     //==========================================================================
-    /** Show a page: its big knob, the knobs and switches of its sub-mode (read
-        from the parameters now) and its four captions. */
-    void showWowFlutterPage();
-    void showModFxPage();
-    void showDelayPage();
-    void showReverbPage();
+    /** Shows a page (a Page value): its big knob, the knobs and switches of its
+        sub-mode (read from the parameters now) and its four captions. */
+    void showPage (int page);
 
     /** Hides the big knobs, the 31 section knobs and the four page switches. */
     void hideAllSectionControls();
@@ -275,11 +272,14 @@ public:
         transformed     // the design bounds under a scale transform of s
     };
 
+    /** The member control of an editor that a row names. */
+    using ControlAccess = juce::Component& (*) (VantrelZirnaAudioProcessorEditor&);
+
     /** One placed control: where it goes in design pixels, how it is scaled, and
         the text that belongs to it. */
     struct ControlSpec
     {
-        juce::Component& (*control) (VantrelZirnaAudioProcessorEditor&);   // the member placed
+        ControlAccess control;                        // the member placed
         ControlKind kind;
         Placing placing;
         int x, y, width, height;                      // width, height 0 for a button's natural size
@@ -296,6 +296,28 @@ public:
 
     /** True for the three knob kinds. */
     static bool isKnob (ControlKind kind) noexcept;
+
+    /** The views a page shows, one per sub-mode (the tape delay's two: free time
+        and synced note). */
+    enum View
+    {
+        chorusView = 0, phaserView = 1, flangerView = 2,
+        tapeFreeView = 0, tapeSyncedView = 1, granularView = 2,
+        hallView = 0, shimmerView = 1
+    };
+
+    /** One view of a page: the section controls it shows (every other one is
+        hidden) and the captions of the four small-knob columns A to D. */
+    struct PageView
+    {
+        int page;                                     // a Page value
+        int view;                                     // a View value, 0 for the wow/flutter page
+        std::vector<ControlAccess> controls;
+        std::array<const char*, 4> captions;
+    };
+
+    /** Every view of every page. */
+    static const std::vector<PageView>& pageViews();
 
 private:
     void registerImages();
@@ -319,7 +341,11 @@ private:
     void styleCaption (juce::ZEKLabel& label, const juce::String& text);
     void styleStripCaption (juce::ZEKLabel& label, const juce::String& text);
 
-    void showSectionControls (std::initializer_list<juce::Component*> shown);
+    /** Shows the section controls listed and hides the others. */
+    void showSectionControls (const std::vector<ControlAccess>& shown);
+    /** Which view of its page the parameters select now (a View value; 0 for the
+        wow/flutter page, which has one). */
+    int viewOfPage (int page) const;
     std::vector<juce::Component*> sectionControls();
     juce::ZEKImageButton* tabOfPage (int page);
     float amountOfPage (int page) const;
