@@ -85,6 +85,7 @@ const ExpectedPicture images[] = {
 };
 
 const char* const fontResource = "InterMedium_otf";
+const char* const italicFontResource = "InterMediumItalic_otf";
 
 juce::Image decode (const char* resource)
 {
@@ -144,7 +145,7 @@ TEST (Artwork, EveryButtonAndBackgroundDecodesAtItsSize)
 
 TEST (Artwork, BinaryDataHoldsThePicturesAndTheFontAndNothingElse)
 {
-    std::set<std::string> expected { fontResource };
+    std::set<std::string> expected { fontResource, italicFontResource };
     for (const auto& p : strips)
         expected.insert (p.resource);
     for (const auto& p : images)
@@ -157,17 +158,25 @@ TEST (Artwork, BinaryDataHoldsThePicturesAndTheFontAndNothingElse)
     EXPECT_EQ (embedded, expected);
 }
 
-TEST (Artwork, EmbeddedFontTurnsIntoATypeface)
+TEST (Artwork, EmbeddedFontFacesTurnIntoTypefacesOfOneFamily)
 {
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (fontResource, size);
-    ASSERT_NE (data, nullptr);
-    ASSERT_GT (size, 0);
+    struct Face { const char* resource; bool italic; };
 
-    const auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-    ASSERT_NE (typeface, nullptr);
-    EXPECT_EQ (typeface->getName(), "Inter");
+    for (const auto& face : { Face { fontResource, false }, Face { italicFontResource, true } })
+    {
+        SCOPED_TRACE (face.resource);
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource (face.resource, size);
+        ASSERT_NE (data, nullptr);
+        ASSERT_GT (size, 0);
 
-    const juce::Font font (typeface);
-    EXPECT_GT (font.withHeight (15.0f).getStringWidthFloat ("Vantrel Zirna"), 50.0f);
+        const auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), "Inter");
+        EXPECT_EQ (typeface->getStyle().contains ("Italic"), face.italic) << typeface->getStyle();
+
+        const juce::Font font (typeface);
+        EXPECT_GT (font.withHeight (15.0f).getStringWidthFloat ("Vantrel Zirna"), 50.0f);
+    }
 }
+
