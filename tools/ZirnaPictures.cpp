@@ -11,8 +11,10 @@
 //             at full size and at the smallest scale (0.7): artwork_*.png
 //   editor    the product editor itself, drawn as it shows: every page and
 //             sub-mode at "Large"; every size, collapsed and expanded, power
-//             on and off, on the Delay page: editor_delay_granular_large.png,
-//             editor_delay_tape_small_expanded_power_off.png, ...
+//             on and off, on the Delay page; every size expanded with the
+//             strip's other lamps lit: editor_delay_granular_large.png,
+//             editor_delay_tape_small_expanded_power_off.png,
+//             editor_delay_tape_small_expanded_pre_reverb_filter.png, ...
 //
 // The pictures come from the data built into the program; --source reads the
 // PNG files of a folder instead (the generator's output), to look at new
@@ -352,6 +354,12 @@ std::vector<EditorPicture> editorPictures()
 
     // The bottom strip with the reverb filters chosen.
     pictures.push_back ({ "reverb_shimmer_medium_expanded_reverb_filter", 3, { { paramReverbMode, 1.0f } }, 2, true, true, true });
+
+    // The bottom strip's other lamps lit at every size: Pre and the reverb filter (last:
+    // the filter mode stays as set).
+    for (int sizeId = 1; sizeId <= 3; ++sizeId)
+        pictures.push_back ({ juce::String ("delay_tape_") + sizeNames[sizeId] + "_expanded_pre_reverb_filter",
+                              2, { tape[0], tape[1], { paramFilterMode, 0.0f } }, sizeId, true, true, true });
 
     for (auto& p : pictures)
         p.name = "editor_" + p.name;

@@ -14,15 +14,15 @@ std::vector<VantrelZirnaDefaultLookAndFeel*>& liveLooks()
     return looks;
 }
 
-juce::Typeface::Ptr embeddedTypeface()
+// One typeface of each face for every look: fonts looked up through any of them stay the same.
+juce::Typeface::Ptr embeddedTypeface (juce::Typeface::Ptr VantrelZirnaDefaultLookAndFeel::*face,
+                                      const char* data, int size)
 {
-    // One typeface for every look: fonts looked up through any of them stay the same.
     for (auto* look : liveLooks())
-        if (look->typeface != nullptr)
-            return look->typeface;
+        if (look->*face != nullptr)
+            return look->*face;
 
-    return juce::Typeface::createSystemTypefaceFor (BinaryData::InterMedium_otf,
-                                                    (size_t) BinaryData::InterMedium_otfSize);
+    return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
 }
 } // namespace
 
@@ -30,7 +30,10 @@ VantrelZirnaDefaultLookAndFeel::VantrelZirnaDefaultLookAndFeel()
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    typeface = embeddedTypeface();
+    typeface = embeddedTypeface (&VantrelZirnaDefaultLookAndFeel::typeface,
+                                 BinaryData::InterMedium_otf, BinaryData::InterMedium_otfSize);
+    italicTypeface = embeddedTypeface (&VantrelZirnaDefaultLookAndFeel::italicTypeface,
+                                       BinaryData::InterMediumItalic_otf, BinaryData::InterMediumItalic_otfSize);
     setDefaultSansSerifTypeface (typeface);
     juce::Typeface::clearTypefaceCache();
 
@@ -87,4 +90,17 @@ juce::Font VantrelZirnaDefaultLookAndFeel::getAlertWindowTitleFont()
 juce::Font VantrelZirnaDefaultLookAndFeel::getPopupMenuFont()
 {
     return font.withHeight (popupFontHeight);
+}
+
+juce::Typeface::Ptr VantrelZirnaDefaultLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    // A font made from the embedded typeface and then restyled asks by the family's name.
+    const auto& name = font.getTypefaceName();
+    const auto embedded = name == juce::Font::getDefaultSansSerifFontName()
+                          || (typeface != nullptr && name == typeface->getName());
+
+    if (embedded && typeface != nullptr)
+        return font.isItalic() && italicTypeface != nullptr ? italicTypeface : typeface;
+
+    return LookAndFeel_V4::getTypefaceForFont (font);
 }

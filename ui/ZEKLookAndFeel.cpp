@@ -132,6 +132,18 @@ Font ZEKLookAndFeel::getSliderPopupFont (Slider&)
     return Font (popupFontHeight, Font::plain);
 }
 
+Typeface::Ptr ZEKLookAndFeel::getTypefaceForFont (const Font& font)
+{
+    // Text is looked up through the default look whatever component draws it;
+    // asked directly, a strip's look answers the same.
+    auto& desktopLook = LookAndFeel::getDefaultLookAndFeel();
+
+    if (&desktopLook != this)
+        return desktopLook.getTypefaceForFont (font);
+
+    return LookAndFeel_V3::getTypefaceForFont (font);
+}
+
 int ZEKLookAndFeel::getSliderPopupPlacement (Slider& slider)
 {
     if (auto* zekSlider = dynamic_cast<ZEKSlider*> (&slider))

@@ -59,6 +59,10 @@ public:
                            float rotaryStartAngle, float rotaryEndAngle, Slider& slider) override;
     /** A plain font of popupFontHeight. */
     Font getSliderPopupFont (Slider& slider) override;
+    /** The typeface the desktop's default look gives font (its italic face for
+        an italic font where that look has one); this look's own answer while
+        it is the default itself. */
+    Typeface::Ptr getTypefaceForFont (const Font& font) override;
     /** A ZEKSlider's popupPlacement; above for other sliders. */
     int getSliderPopupPlacement (Slider& slider) override;
     /** JUCE's V2 layout with this look's thumb radius. */

@@ -87,26 +87,28 @@ void ArtworkDrawing::softRing (juce::Graphics& g, juce::Point<float> centre, flo
 }
 
 void ArtworkDrawing::lamp (juce::Graphics& g, juce::Point<float> centre, float bezelRadius,
-                           float lensRadius, bool lit, juce::Colour light)
+                           float lensRadius, bool lit, juce::Colour light, float haloRadius)
 {
     const auto circle = [centre] (float r) { return juce::Rectangle<float> (r * 2.0f, r * 2.0f).withCentre (centre); };
 
-    if (lit)
-        softDot (g, centre, bezelRadius * 1.5f, light.withAlpha (0.55f));
+    if (lit && haloRadius > bezelRadius)
+        softDot (g, centre, haloRadius, light.withAlpha (0.55f));
 
-    // Bezel: a dark socket with a faint lit lower lip.
+    // Bezel: a dark socket with a rim that shows where the lamp is, lit or dark.
     g.setColour (ArtworkPalette::recess);
     g.fillEllipse (circle (bezelRadius));
-    g.setColour (ArtworkPalette::edgeLight.withAlpha (0.8f));
+    g.setColour (ArtworkPalette::edgeLight.brighter (0.35f));
     g.drawEllipse (circle (bezelRadius - 0.5f), 1.0f);
 
     if (lit)
     {
+        // The lens's own light fills the bezel and goes no further.
+        softDot (g, centre, bezelRadius - 1.0f, light.withAlpha (0.45f));
         juce::ColourGradient lens (juce::Colours::white, centre.translated (0.0f, -lensRadius * 0.3f),
                                    light, centre.translated (lensRadius, 0.0f), true);
         g.setGradientFill (lens);
         g.fillEllipse (circle (lensRadius));
-        softDot (g, centre, lensRadius * 1.6f, juce::Colours::white.withAlpha (0.35f));
+        softDot (g, centre, juce::jmin (lensRadius * 1.6f, bezelRadius - 1.0f), juce::Colours::white.withAlpha (0.35f));
     }
     else
     {

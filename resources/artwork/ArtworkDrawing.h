@@ -31,9 +31,12 @@ struct ArtworkDrawing
     static void softRing (juce::Graphics& g, juce::Point<float> centre, float innerRadius,
                           float peakRadius, float outerRadius, juce::Colour colour);
 
-    /** A round lamp in a dark bezel: a dim lens when off, a bright lens with a halo when lit. */
+    /** A round lamp in a dark bezel: a dim lens when off; lit, a bright lens in a
+        bezel ring lit by it and, when haloRadius is larger than bezelRadius, a soft
+        halo that fades to nothing at haloRadius. Nothing is drawn beyond the larger
+        of bezelRadius and haloRadius. */
     static void lamp (juce::Graphics& g, juce::Point<float> centre, float bezelRadius,
-                      float lensRadius, bool lit, juce::Colour light);
+                      float lensRadius, bool lit, juce::Colour light, float haloRadius);
 
     /** A matte knob body: a gently lit dark disc with a dark edge. */
     static void knobBody (juce::Graphics& g, juce::Point<float> centre, float radius);

@@ -97,4 +97,35 @@ struct ArtworkGeometry
     // The bottom strip's knobs, in strip coordinates (y 0 = design y 864).
     static constexpr float stripKnobY = 40.0f;
     static constexpr float stripKnobSize = 35.0f;
+
+    // The small lamp switch (28 x 29 picture): the lamp sits high and small, so
+    // that the caption text level with the lower half of the picture, which the
+    // strip's title and the Sync caption are, stays clear of it. All its light
+    // stays inside its bezel.
+    static inline const juce::Point<float> smallLampCentre { 14.0f, 5.6f };
+    static constexpr float smallLampBezel = 4.6f;
+    static constexpr float smallLampLens = 3.2f;
+
+    // The Pre and Post lamps' pictures in the bottom strip (strip coordinates),
+    // and the marks that name them, PRE left of the Pre lamp and POST right of
+    // the Post lamp, level with the lamps.
+    static inline const juce::Point<float> preLampOrigin { 100.0f, 17.0f };
+    static inline const juce::Point<float> postLampOrigin { 150.0f, 17.0f };
+    static constexpr float stripMarkHeight = 15.0f;   // font height: caps of 9 pixels, 6.3 at 0.7
+    static constexpr float stripMarkGap = 3.0f;       // from a lamp's bezel to its mark
+
+    /** The area the PRE mark is drawn in, flush right (strip coordinates). */
+    static juce::Rectangle<float> preMarkArea() noexcept
+    {
+        const auto lamp = preLampOrigin + smallLampCentre;
+        const float right = lamp.x - smallLampBezel - stripMarkGap;
+        return { right - 32.0f, lamp.y - 10.0f, 32.0f, 20.0f };
+    }
+
+    /** The area the POST mark is drawn in, flush left (strip coordinates). */
+    static juce::Rectangle<float> postMarkArea() noexcept
+    {
+        const auto lamp = postLampOrigin + smallLampCentre;
+        return { lamp.x + smallLampBezel + stripMarkGap, lamp.y - 10.0f, 36.0f, 20.0f };
+    }
 };

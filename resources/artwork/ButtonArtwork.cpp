@@ -1,5 +1,6 @@
 #include "ButtonArtwork.h"
 #include "ArtworkDrawing.h"
+#include "ArtworkGeometry.h"
 #include "ArtworkPalette.h"
 
 namespace
@@ -250,12 +251,15 @@ void ButtonArtwork::paintTab (juce::Graphics& g, int family, TabState state)
 
 void ButtonArtwork::paintModeButton (juce::Graphics& g, bool on)
 {
-    ArtworkDrawing::lamp (g, { 14.0f, 14.5f }, 9.5f, 6.0f, on, ArtworkPalette::moonlight);
+    // The halo ends a pixel short of the picture's edges.
+    ArtworkDrawing::lamp (g, { 14.0f, 14.5f }, 9.5f, 6.0f, on, ArtworkPalette::moonlight, 13.0f);
 }
 
 void ButtonArtwork::paintSmallSwitch (juce::Graphics& g, bool on)
 {
-    ArtworkDrawing::lamp (g, { 14.0f, 8.5f }, 5.6f, 3.6f, on, ArtworkPalette::moonlight);
+    using Geo = ArtworkGeometry;
+    ArtworkDrawing::lamp (g, Geo::smallLampCentre, Geo::smallLampBezel, Geo::smallLampLens, on,
+                          ArtworkPalette::moonlight, 0.0f);
 }
 
 void ButtonArtwork::paintTypeSwitch (juce::Graphics& g, bool on)

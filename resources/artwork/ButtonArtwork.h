@@ -20,11 +20,12 @@ struct ButtonArtwork
         on, unlit = selected with power off. */
     static void paintTab (juce::Graphics& g, int family, TabState state);
 
-    /** 28 x 29 mode on/off lamp. */
+    /** 28 x 29 mode on/off lamp; its halo ends a pixel short of the picture's edges. */
     static void paintModeButton (juce::Graphics& g, bool on);
 
-    /** 28 x 29 small lamp switch (Sync, Reverse, filter selectors, Pre, Post); the lamp sits
-        in the upper part so that a knob just below it stays clear. */
+    /** 28 x 29 small lamp switch (Sync, Reverse, filter selectors, Pre, Post): a small lamp
+        high in the picture (ArtworkGeometry::smallLampCentre), its light kept inside its
+        bezel, so that a knob below it and a caption beside its lower half stay clear. */
     static void paintSmallSwitch (juce::Graphics& g, bool on);
 
     /** 39 x 17 two-position slide switch: left when off, right when on. */

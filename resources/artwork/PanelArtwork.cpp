@@ -190,9 +190,10 @@ void PanelArtwork::paintBottomBackground (juce::Graphics& g)
     for (float x : knobCentres)
         socket (g, { x, Geo::stripKnobY + Geo::stripKnobSize * 0.5f }, 19.0f);
 
-    // Pre and Post name their lamps, which flank the FILTER title.
-    ArtworkDrawing::text (g, "PRE", { 70.0f, 18.0f, 36.0f, 14.0f }, 9.5f, ArtworkPalette::textDim,
-                          juce::Justification::centredRight, 0.1f);
-    ArtworkDrawing::text (g, "POST", { 172.0f, 18.0f, 38.0f, 14.0f }, 9.5f, ArtworkPalette::textDim,
-                          juce::Justification::centredLeft, 0.1f);
+    // Pre and Post name their lamps, which flank the FILTER title: each mark on the
+    // far side of its lamp, away from the title and from the lamp's light.
+    ArtworkDrawing::text (g, "PRE", Geo::preMarkArea(), Geo::stripMarkHeight, ArtworkPalette::textDim,
+                          juce::Justification::centredRight, 0.02f);
+    ArtworkDrawing::text (g, "POST", Geo::postMarkArea(), Geo::stripMarkHeight, ArtworkPalette::textDim,
+                          juce::Justification::centredLeft, 0.02f);
 }

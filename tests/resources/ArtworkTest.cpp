@@ -1,5 +1,7 @@
 // The pictures and the font built into the product: every one present, decodable
 // and of the designed size, the strips with the designed frames.
+#include "resources/artwork/ArtworkGeometry.h"
+
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -85,6 +87,7 @@ const ExpectedPicture images[] = {
 };
 
 const char* const fontResource = "InterMedium_otf";
+const char* const italicFontResource = "InterMediumItalic_otf";
 
 juce::Image decode (const char* resource)
 {
@@ -144,7 +147,7 @@ TEST (Artwork, EveryButtonAndBackgroundDecodesAtItsSize)
 
 TEST (Artwork, BinaryDataHoldsThePicturesAndTheFontAndNothingElse)
 {
-    std::set<std::string> expected { fontResource };
+    std::set<std::string> expected { fontResource, italicFontResource };
     for (const auto& p : strips)
         expected.insert (p.resource);
     for (const auto& p : images)
@@ -157,17 +160,100 @@ TEST (Artwork, BinaryDataHoldsThePicturesAndTheFontAndNothingElse)
     EXPECT_EQ (embedded, expected);
 }
 
-TEST (Artwork, EmbeddedFontTurnsIntoATypeface)
+TEST (Artwork, EmbeddedFontFacesTurnIntoTypefacesOfOneFamily)
 {
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (fontResource, size);
-    ASSERT_NE (data, nullptr);
-    ASSERT_GT (size, 0);
+    struct Face { const char* resource; bool italic; };
 
-    const auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-    ASSERT_NE (typeface, nullptr);
-    EXPECT_EQ (typeface->getName(), "Inter");
+    for (const auto& face : { Face { fontResource, false }, Face { italicFontResource, true } })
+    {
+        SCOPED_TRACE (face.resource);
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource (face.resource, size);
+        ASSERT_NE (data, nullptr);
+        ASSERT_GT (size, 0);
 
-    const juce::Font font (typeface);
-    EXPECT_GT (font.withHeight (15.0f).getStringWidthFloat ("Vantrel Zirna"), 50.0f);
+        const auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), "Inter");
+        EXPECT_EQ (typeface->getStyle().contains ("Italic"), face.italic) << typeface->getStyle();
+
+        const juce::Font font (typeface);
+        EXPECT_GT (font.withHeight (15.0f).getStringWidthFloat ("Vantrel Zirna"), 50.0f);
+    }
+}
+
+//==============================================================================
+// Lamps light only themselves: the picture's outermost rows and columns stay
+// clear, and the small lamp's light stays inside its bezel, where the strip's
+// titles and the marks beside it cannot be touched.
+TEST (Artwork, LampsKeepTheirLightInsideTheirPictures)
+{
+    for (const auto* resource : { "mode_button_on_png", "mode_button_off_png", "small_switch_on_png", "small_switch_off_png" })
+    {
+        SCOPED_TRACE (resource);
+        const auto image = decode (resource);
+        ASSERT_TRUE (image.isValid());
+        const int w = image.getWidth(), h = image.getHeight();
+        int shownAtTheEdge = 0;
+
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && image.getPixelAt (x, y).getAlpha() > 0)
+                    ++shownAtTheEdge;
+
+        EXPECT_EQ (shownAtTheEdge, 0) << "pixels in the outermost rows and columns";
+    }
+
+    using Geo = ArtworkGeometry;
+    const auto lit = decode ("small_switch_on_png");
+    ASSERT_TRUE (lit.isValid());
+    int outside = 0;
+    for (int y = 0; y < lit.getHeight(); ++y)
+        for (int x = 0; x < lit.getWidth(); ++x)
+            if (lit.getPixelAt (x, y).getAlpha() > 0
+                && Geo::smallLampCentre.getDistanceFrom ({ (float) x + 0.5f, (float) y + 0.5f }) > Geo::smallLampBezel + 0.75f)
+                ++outside;
+    EXPECT_EQ (outside, 0) << "pixels of the lit small lamp outside its bezel";
+}
+
+// The PRE and POST marks of the bottom strip: caps of at least 6 pixels at the
+// smallest scale (0.7), and clear of their lamps' bezels.
+TEST (Artwork, BottomStripMarksReadAtTheSmallestSizeAndKeepClearOfTheLamps)
+{
+    using Geo = ArtworkGeometry;
+    const auto strip = decode ("bottom_background_png");
+    ASSERT_TRUE (strip.isValid());
+
+    struct Mark { const char* text; juce::Rectangle<float> area; juce::Point<float> lampOrigin; };
+    const Mark marks[] = { { "PRE", Geo::preMarkArea(), Geo::preLampOrigin },
+                           { "POST", Geo::postMarkArea(), Geo::postLampOrigin } };
+
+    for (const auto& mark : marks)
+    {
+        SCOPED_TRACE (mark.text);
+        // The text is much lighter than the panel behind it: its ink is what stands out.
+        const auto area = mark.area.getSmallestIntegerContainer().getIntersection (strip.getBounds());
+        float panel = 1.0f;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                panel = juce::jmin (panel, strip.getPixelAt (x, y).getPerceivedBrightness());
+
+        juce::Rectangle<int> ink;
+        float nearestToLamp = 1.0e9f;
+        const auto lampCentre = mark.lampOrigin + Geo::smallLampCentre;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (strip.getPixelAt (x, y).getPerceivedBrightness() > panel + 0.12f)
+                {
+                    ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+                    nearestToLamp = juce::jmin (nearestToLamp, lampCentre.getDistanceFrom ({ (float) x + 0.5f, (float) y + 0.5f }));
+                }
+
+        ASSERT_FALSE (ink.isEmpty());
+        EXPECT_GE ((float) ink.getHeight() * 0.7f, 6.0f) << "cap height at 0.7: " << (float) ink.getHeight() * 0.7f;
+        EXPECT_GE (nearestToLamp - Geo::smallLampBezel, 2.0f);
+        // The whole mark is in its area: nothing cut off at the area's edges.
+        EXPECT_TRUE (area.reduced (1).contains (ink)) << ink.toString() << " in " << area.toString();
+    }
 }

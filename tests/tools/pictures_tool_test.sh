@@ -39,7 +39,7 @@ png_size() {
 
 # The editor set draws the real editor without a window (a few seconds).
 if "$tool" "$work/editor" --set editor >/dev/null 2>"$work/err" \
-   && [ "$(ls "$work/editor"/editor_*.png | wc -l)" -eq 21 ]; then
+   && [ "$(ls "$work/editor"/editor_*.png | wc -l)" -eq 24 ]; then
     sizes_ok=1
     for expected in editor_delay_granular_large.png:540x777 editor_delay_tape_small.png:420x604 \
                     editor_delay_tape_medium_expanded.png:480x784 editor_delay_tape_large_expanded_power_off.png:540x882; do
@@ -49,7 +49,7 @@ if "$tool" "$work/editor" --set editor >/dev/null 2>"$work/err" \
         fi
     done
     if [ "$sizes_ok" -eq 1 ]; then
-        echo "ok   editor: 21 pictures at the editor's sizes"; passed=$((passed + 1))
+        echo "ok   editor: 24 pictures at the editor's sizes"; passed=$((passed + 1))
     else
         failed=$((failed + 1))
     fi

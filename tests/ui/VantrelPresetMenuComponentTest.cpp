@@ -3,6 +3,7 @@
 #include "PresetBarTestSupport.h"
 #include "support/PresetFolderTraps.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "ui/VantrelZirnaDefaultLookAndFeel.h"
 
 #include <BinaryData.h>
 
@@ -229,6 +230,34 @@ TEST_F (PresetBar, ChoosingTheCurrentPresetReloadsItAndDropsTheChanges)
     EXPECT_EQ (processor.get ("gain"), 4.0f);
     EXPECT_FALSE (model().changed.load());
     EXPECT_FALSE (nameIsItalic());
+}
+
+// The changed mark is seen, not only set: in the product's font the italic name
+// differs from the upright one, pixel for pixel.
+TEST_F (PresetBar, TheChangedMarkShowsOnScreen)
+{
+    VantrelZirnaDefaultLookAndFeel look;
+    look.installAsDesktopDefault();
+
+    const auto lead = writePreset (user ("Mine/Lead.vantrel"), 4.0f);
+    makeBar().setSize (300, 35);
+    ASSERT_TRUE (model().loadPreset (lead, true));
+    bar->timerCallback();
+    ASSERT_FALSE (nameIsItalic());
+    const auto saved = UiTest::snapshot (bar->getNameLabel());
+    ASSERT_FALSE (UiTest::isBlank (saved));
+
+    processor.set ("gain", 11.0f);
+    bar->timerCallback();
+    ASSERT_TRUE (nameIsItalic());
+    EXPECT_FALSE (UiTest::sameImage (UiTest::snapshot (bar->getNameLabel()), saved));
+
+    // Reloaded: upright again, as it was.
+    ASSERT_TRUE (model().loadPreset (lead, true));
+    bar->timerCallback();
+    EXPECT_TRUE (UiTest::sameImage (UiTest::snapshot (bar->getNameLabel()), saved));
+
+    bar.reset();   // before the look it draws with
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "support/UiTestSupport.h"
 #include "ui/VantrelZirnaDefaultLookAndFeel.h"
+#include "ui/ZEKLookAndFeel.h"
 
 #include <memory>
 
@@ -74,6 +75,43 @@ TEST (VantrelZirnaDefaultLookAndFeel, InstalledLookMakesTheEmbeddedFontTheDefaul
     }
 }
 
+// Italic text shows in the embedded italic face, whichever way the font was made
+// and whichever look is asked; plain text in the upright face.
+TEST (VantrelZirnaDefaultLookAndFeel, ItalicFontsGetTheEmbeddedItalicFace)
+{
+    VantrelZirnaDefaultLookAndFeel look;
+    ASSERT_NE (look.italicTypeface, nullptr);
+    EXPECT_NE (look.italicTypeface, look.typeface);
+    EXPECT_EQ (look.italicTypeface->getName(), "Inter");
+    EXPECT_TRUE (look.italicTypeface->getStyle().contains ("Italic")) << look.italicTypeface->getStyle();
+
+    look.installAsDesktopDefault();
+    juce::ZEKLookAndFeel stripLook ("NO_SUCH_STRIP_RES", 1);
+
+    struct Case { const char* what; juce::Font font; bool italic; };
+    const Case cases[] = {
+        { "default font", juce::Font (15.0f), false },
+        { "default font, italic", juce::Font (15.0f, juce::Font::italic), true },
+        { "default font, bold italic", juce::Font (15.0f, juce::Font::bold | juce::Font::italic), true },
+        { "look's font", look.font, false },
+        { "look's font, italicised", look.font.italicised(), true },
+        { "look's font, italic and back", look.font.italicised().withStyle (juce::Font::plain), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto expected = c.italic ? look.italicTypeface : look.typeface;
+        EXPECT_EQ (look.getTypefaceForFont (c.font), expected);
+        EXPECT_EQ (stripLook.getTypefaceForFont (c.font), expected);
+        EXPECT_EQ (c.font.getTypefacePtr(), expected);   // what text drawn with it uses
+    }
+
+    // Another family is left to JUCE.
+    EXPECT_NE (look.getTypefaceForFont (juce::Font (juce::Font::getDefaultMonospacedFontName(), 15.0f, 0)),
+               look.typeface);
+}
+
 // Two editors, each with its look: closing one (its look goes with it) leaves
 // the other's font and colours as they were.
 TEST (VantrelZirnaDefaultLookAndFeel, TwoLooksAliveAndOneDestroyedLeaveTheOtherEditorIntact)
@@ -87,6 +125,7 @@ TEST (VantrelZirnaDefaultLookAndFeel, TwoLooksAliveAndOneDestroyedLeaveTheOtherE
 
     auto second = std::make_unique<VantrelZirnaDefaultLookAndFeel>();
     EXPECT_EQ (second->typeface, first->typeface);   // one typeface for every look
+    EXPECT_EQ (second->italicTypeface, first->italicTypeface);
     second->installAsDesktopDefault();
     auto editorB = std::make_unique<SmallEditor>();
     EXPECT_TRUE (UiTest::sameImage (before, UiTest::snapshot (*editorB)));
