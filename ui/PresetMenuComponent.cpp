@@ -76,6 +76,8 @@ PresetMenuComponent::PresetMenuComponent (PreseteableProcessor* p, PresetManager
 
 PresetMenuComponent::~PresetMenuComponent()
 {
+    nameClick.reset();
+
     // No menu or dialog may outlive the looks it draws with.
     ZEK::DialogLayer::closeDialogsOf (*this);
 
@@ -102,6 +104,7 @@ void PresetMenuComponent::createChildComponents()
     presetSelector->onNameMouseDown = [this] (const MouseEvent& e) { showPresetMenu (e); };
     presetSelector->onNameEdited = [this] (const String& name) { renamePreset (name); };
     addAndMakeVisible (*presetSelector);
+    nameClick = std::make_unique<ZEK::DeferredSingleClick> (presetSelector->nameLabel, [this] { showMainMenu(); });
 
     if (! useDefaultLookAndFeel)
         mainMenu.setLookAndFeel (menuLookAndFeel.get());
@@ -335,17 +338,15 @@ void PresetMenuComponent::showPresetMenu (const MouseEvent& e)
 {
     if (e.mods.isLeftButtonDown())
     {
-        rebuildMenus();
-        mainMenu.setLookAndFeel (useDefaultLookAndFeel ? nullptr : menuLookAndFeel.get());
-
-        ZEK::DialogLayer::showMenu (*this, mainMenu,
-                                    PopupMenu::Options().withTargetComponent (this).withMinimumWidth (195),
-                                    [this, shownItems = items, commands = shownCommands] (int result)
-                                    {
-                                        onMainMenuResult (result, shownItems, commands);
-                                    });
+        // It may be the first press of a double-click, which edits the name in place:
+        // the menu's window would take the second click, so the menu waits.
+        nameClick->pressed (e);
+        return;
     }
-    else if (e.mods.isRightButtonDown() && showMidiLearnMenu)
+
+    nameClick->cancel();
+
+    if (e.mods.isRightButtonDown() && showMidiLearnMenu)
     {
         const auto current = model.getCurrentPresetFile();
 
@@ -359,6 +360,19 @@ void PresetMenuComponent::showPresetMenu (const MouseEvent& e)
 
         showPresetMidiLearnMenu ("Preset: " + current.getFileName(), mapping);
     }
+}
+
+void PresetMenuComponent::showMainMenu()
+{
+    rebuildMenus();
+    mainMenu.setLookAndFeel (useDefaultLookAndFeel ? nullptr : menuLookAndFeel.get());
+
+    ZEK::DialogLayer::showMenu (*this, mainMenu,
+                                PopupMenu::Options().withTargetComponent (this).withMinimumWidth (195),
+                                [this, shownItems = items, commands = shownCommands] (int result)
+                                {
+                                    onMainMenuResult (result, shownItems, commands);
+                                });
 }
 
 void PresetMenuComponent::onMainMenuResult (int result, const std::vector<PresetMenuItem>& shownItems,

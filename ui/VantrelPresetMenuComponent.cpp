@@ -170,6 +170,20 @@ void VantrelPresetMenuComponent::mouseDown (const MouseEvent& e)
     if (e.eventComponent != &nameLabel)
         return;
 
+    // A left press may be the first half of a double-click, which edits the name in
+    // place: the menu's window would take the second click, so the menu waits.
+    if (e.mods.isLeftButtonDown() && ! e.mods.isPopupMenu())
+    {
+        nameClick.pressed (e);
+        return;
+    }
+
+    nameClick.cancel();
+    showLoadMenu();
+}
+
+void VantrelPresetMenuComponent::showLoadMenu()
+{
     rebuildMenus();
 
     // The answer indexes the list as it was shown, whatever happens to it meanwhile.
