@@ -816,6 +816,6 @@ bool PresetMenuComponent::writePresetXml (XmlElement& xml, const File& file)
 void PresetMenuComponent::showSaveError()
 {
     ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "Save preset",
-                                      "An error occured while saving your preset");
+                                      "An error occurred while saving your preset");
 }
 } // namespace juce

@@ -11,7 +11,7 @@ namespace
 {
     const String saveTitle ("Save preset");
     const String renameTitle ("Rename preset");
-    const String saveFailedMessage ("An error occured while saving your preset");
+    const String saveFailedMessage ("An error occurred while saving your preset");
     const String renameFailedMessage ("An error occurred while renaming your preset.");
     const String existingNameMessage ("A preset with this name already exists.");
     const String nameRules ("Names must not be empty, begin with \"~\" or contain \"..\", "

@@ -456,7 +456,7 @@ TEST_F (BarDialogs, OverwriteAsksWithReturnOnYesAndReportsAFailedWrite)
         bar->overwriteCurrentPreset();
         settle();
         expectMessage (dialogs.last(), juce::MessageBoxIconType::WarningIcon, "Save preset",
-                       "An error occured while saving your preset");
+                       "An error occurred while saving your preset");
         EXPECT_TRUE (model().changed);
         model().setCurrentPresetFile (lead);
 

@@ -23,7 +23,7 @@ using PresetBar = Fixture;
 
 const juce::String refusedBank = "This bank name cannot be used. ";
 const juce::String refusedName = "This preset name cannot be used. ";
-const juce::String saveFailed = "An error occured while saving your preset";
+const juce::String saveFailed = "An error occurred while saving your preset";
 
 juce::Image imageOf (const char* data, int size)
 {
