@@ -625,16 +625,17 @@ void PresetMenuComponent::importPresetFiles (const Array<File>& files)
         if (answer.button != 1)
             return;
 
+        // An empty bank means the "User" folder itself.
         const auto bank = answer.text ("bank_name");
 
-        if (! PresetManagerModel::isValidName (bank))
+        if (bank.isNotEmpty() && ! PresetManagerModel::isValidName (bank))
         {
             ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "Import presets", "Invalid bank name");
             return;
         }
 
         auto job = std::make_shared<ImportJob>();
-        job->bankFolder = model.getUserBankFolder (bank);
+        job->bankFolder = model.getUserSaveFolder (bank);
 
         // Without a bank folder nothing can be copied, and the report says so.
         if (job->bankFolder.isDirectory())
@@ -710,8 +711,11 @@ void PresetMenuComponent::showNewPresetDialog()
 
 void PresetMenuComponent::saveNewPreset (const String& bank, const String& name)
 {
-    // Names are checked before any folder or file is made.
-    if (! PresetManagerModel::isValidName (name) || ! PresetManagerModel::isValidName (bank))
+    // Names are checked before any folder or file is made; an empty bank means the
+    // "User" folder itself.
+    const auto bankIsValid = bank.isEmpty() || PresetManagerModel::isValidName (bank);
+
+    if (! PresetManagerModel::isValidName (name) || ! bankIsValid)
     {
         ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "New preset",
                                           PresetManagerModel::isValidName (name) ? "Invalid bank name"
@@ -719,7 +723,7 @@ void PresetMenuComponent::saveNewPreset (const String& bank, const String& name)
         return;
     }
 
-    const auto folder = model.getUserBankFolder (bank);
+    const auto folder = model.getUserSaveFolder (bank);
 
     if (! folder.isDirectory())
     {

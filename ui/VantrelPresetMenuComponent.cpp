@@ -328,19 +328,7 @@ void VantrelPresetMenuComponent::saveNewPreset (const String& bank, const String
         return;
     }
 
-    File folder;
-
-    if (bank.isNotEmpty())
-    {
-        folder = model.getUserBankFolder (bank);
-    }
-    else if (const auto presetsFolder = model.getPresetsFolder(); hasPath (presetsFolder))
-    {
-        folder = presetsFolder.getChildFile ("User");
-
-        if (! folder.isDirectory())
-            folder.createDirectory();
-    }
+    const auto folder = model.getUserSaveFolder (bank);
 
     if (! hasPath (folder) || ! folder.isDirectory())
     {
