@@ -306,6 +306,24 @@ juce::File PresetManagerModel::getUserBankFolder (const juce::String& bankName) 
     return bank;
 }
 
+juce::File PresetManagerModel::getUserSaveFolder (const juce::String& bankName) const
+{
+    if (bankName.isNotEmpty())
+        return getUserBankFolder (bankName);
+
+    const auto folder = getPresetsFolder();
+
+    if (! hasPath (folder))
+        return {};
+
+    const auto user = folder.getChildFile ("User");
+
+    if (! user.isDirectory())
+        user.createDirectory();
+
+    return user;
+}
+
 //==============================================================================
 bool PresetManagerModel::isValidName (const juce::String& name)
 {

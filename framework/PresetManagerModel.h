@@ -99,6 +99,10 @@ public:
         folder is unknown. */
     juce::File getUserBankFolder (const juce::String& bankName) const;
 
+    /** Where a preset saved or imported into user bank bankName goes: getUserBankFolder
+        of the name, or for an empty name the "User" folder itself, created when missing. */
+    juce::File getUserSaveFolder (const juce::String& bankName) const;
+
     //==============================================================================
     /** Largest preset file read, in bytes: presets take a few KiB. */
     static constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;

@@ -284,8 +284,9 @@ juce::VantrelPresetMenuComponent* findPresetBar (juce::Component& component)
     return nullptr;
 }
 
-/** A left click on the preset name: the time from the mouse-down until the menu's
-    window is on screen and the messages it posted (its paint among them) are handled. */
+/** A right press on the preset name (a left click waits out the double-click
+    interval first): the time from the mouse-down until the menu's window is on
+    screen and the messages it posted (its paint among them) are handled. */
 double clickPresetName (juce::AudioProcessorEditor& editor)
 {
     auto* bar = findPresetBar (editor);
@@ -296,7 +297,7 @@ double clickPresetName (juce::AudioProcessorEditor& editor)
     const auto now = juce::Time::getCurrentTime();
     const juce::Point<float> at (5.0f, 5.0f);
     const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), at,
-                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                  juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
                                   juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                   juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
                                   juce::MouseInputSource::defaultTiltY, &label, &label, now, at, now, 1, false);
@@ -545,7 +546,7 @@ int main (int argc, char** argv)
         const auto libraryClickWorstMs = worst (withLibrary.clickMs);
         std::cout << "opening with " << userPresetCount << " user presets: " << fixed (firstWithLibrary.firstPaintMs, 1)
                   << " ms the first time, " << fixed (median (withLibrary.openMs), 1) << " ms again (factory set alone "
-                  << fixed (factoryOpenMs, 1) << " ms); a click on the name: " << fixed (median (withLibrary.clickMs), 1)
+                  << fixed (factoryOpenMs, 1) << " ms); a right press on the name: " << fixed (median (withLibrary.clickMs), 1)
                   << " ms (factory set alone " << fixed (median (factoryOnly.clickMs), 1) << " ms; at once after the first opening "
                   << fixed (immediateClickMs, 1) << " ms)" << std::endl;
 
@@ -590,12 +591,12 @@ int main (int argc, char** argv)
                 << "| Opening with the user presets again, median of " << reopenCount << " (worst) | "
                 << fixed (median (withLibrary.openMs), 1) << " ms (" << fixed (worst (withLibrary.openMs), 1) << " ms; "
                 << fixed (libraryAgainExtraMs, 1) << " ms more) | at most 250 ms more: " << pass (libraryAgainExtraMs <= 250.0) << " |\n"
-                << "| Click on the preset name to the menu on screen, factory set alone, median (worst) | "
+                << "| Right press on the preset name to the menu on screen, factory set alone, median (worst) | "
                 << fixed (median (factoryOnly.clickMs), 1) << " ms (" << fixed (worst (factoryOnly.clickMs), 1) << " ms) | |\n"
-                << "| Click on the preset name with the user presets, 300 ms after opening, median of " << reopenCount << " (worst) | "
+                << "| Right press on the preset name with the user presets, 300 ms after opening, median of " << reopenCount << " (worst) | "
                 << fixed (median (withLibrary.clickMs), 1) << " ms (" << fixed (libraryClickWorstMs, 1)
                 << " ms) | under 150 ms: " << pass (libraryClickWorstMs < 150.0) << " |\n"
-                << "| Click on the preset name at once after the first paint of the first opening with the user presets "
+                << "| Right press on the preset name at once after the first paint of the first opening with the user presets "
                 << "(the files not yet read ahead) | " << fixed (immediateClickMs, 1) << " ms | for information |\n";
     }
 

@@ -1,4 +1,5 @@
-// The millisecond clock that the editor's hover bubbles use to space themselves.
+// The millisecond clock of the editor: its hover bubbles space themselves by it, and
+// a click on the preset name waits by it for a possible second click.
 #pragma once
 
 namespace ZEK

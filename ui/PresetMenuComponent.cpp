@@ -76,6 +76,8 @@ PresetMenuComponent::PresetMenuComponent (PreseteableProcessor* p, PresetManager
 
 PresetMenuComponent::~PresetMenuComponent()
 {
+    nameClick.reset();
+
     // No menu or dialog may outlive the looks it draws with.
     ZEK::DialogLayer::closeDialogsOf (*this);
 
@@ -102,6 +104,7 @@ void PresetMenuComponent::createChildComponents()
     presetSelector->onNameMouseDown = [this] (const MouseEvent& e) { showPresetMenu (e); };
     presetSelector->onNameEdited = [this] (const String& name) { renamePreset (name); };
     addAndMakeVisible (*presetSelector);
+    nameClick = std::make_unique<ZEK::DeferredSingleClick> (presetSelector->nameLabel, [this] { showMainMenu(); });
 
     if (! useDefaultLookAndFeel)
         mainMenu.setLookAndFeel (menuLookAndFeel.get());
@@ -335,17 +338,15 @@ void PresetMenuComponent::showPresetMenu (const MouseEvent& e)
 {
     if (e.mods.isLeftButtonDown())
     {
-        rebuildMenus();
-        mainMenu.setLookAndFeel (useDefaultLookAndFeel ? nullptr : menuLookAndFeel.get());
-
-        ZEK::DialogLayer::showMenu (*this, mainMenu,
-                                    PopupMenu::Options().withTargetComponent (this).withMinimumWidth (195),
-                                    [this, shownItems = items, commands = shownCommands] (int result)
-                                    {
-                                        onMainMenuResult (result, shownItems, commands);
-                                    });
+        // It may be the first press of a double-click, which edits the name in place:
+        // the menu's window would take the second click, so the menu waits.
+        nameClick->pressed (e);
+        return;
     }
-    else if (e.mods.isRightButtonDown() && showMidiLearnMenu)
+
+    nameClick->cancel();
+
+    if (e.mods.isRightButtonDown() && showMidiLearnMenu)
     {
         const auto current = model.getCurrentPresetFile();
 
@@ -359,6 +360,19 @@ void PresetMenuComponent::showPresetMenu (const MouseEvent& e)
 
         showPresetMidiLearnMenu ("Preset: " + current.getFileName(), mapping);
     }
+}
+
+void PresetMenuComponent::showMainMenu()
+{
+    rebuildMenus();
+    mainMenu.setLookAndFeel (useDefaultLookAndFeel ? nullptr : menuLookAndFeel.get());
+
+    ZEK::DialogLayer::showMenu (*this, mainMenu,
+                                PopupMenu::Options().withTargetComponent (this).withMinimumWidth (195),
+                                [this, shownItems = items, commands = shownCommands] (int result)
+                                {
+                                    onMainMenuResult (result, shownItems, commands);
+                                });
 }
 
 void PresetMenuComponent::onMainMenuResult (int result, const std::vector<PresetMenuItem>& shownItems,
@@ -611,16 +625,17 @@ void PresetMenuComponent::importPresetFiles (const Array<File>& files)
         if (answer.button != 1)
             return;
 
+        // An empty bank means the "User" folder itself.
         const auto bank = answer.text ("bank_name");
 
-        if (! PresetManagerModel::isValidName (bank))
+        if (bank.isNotEmpty() && ! PresetManagerModel::isValidName (bank))
         {
             ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "Import presets", "Invalid bank name");
             return;
         }
 
         auto job = std::make_shared<ImportJob>();
-        job->bankFolder = model.getUserBankFolder (bank);
+        job->bankFolder = model.getUserSaveFolder (bank);
 
         // Without a bank folder nothing can be copied, and the report says so.
         if (job->bankFolder.isDirectory())
@@ -696,8 +711,11 @@ void PresetMenuComponent::showNewPresetDialog()
 
 void PresetMenuComponent::saveNewPreset (const String& bank, const String& name)
 {
-    // Names are checked before any folder or file is made.
-    if (! PresetManagerModel::isValidName (name) || ! PresetManagerModel::isValidName (bank))
+    // Names are checked before any folder or file is made; an empty bank means the
+    // "User" folder itself.
+    const auto bankIsValid = bank.isEmpty() || PresetManagerModel::isValidName (bank);
+
+    if (! PresetManagerModel::isValidName (name) || ! bankIsValid)
     {
         ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "New preset",
                                           PresetManagerModel::isValidName (name) ? "Invalid bank name"
@@ -705,7 +723,7 @@ void PresetMenuComponent::saveNewPreset (const String& bank, const String& name)
         return;
     }
 
-    const auto folder = model.getUserBankFolder (bank);
+    const auto folder = model.getUserSaveFolder (bank);
 
     if (! folder.isDirectory())
     {
@@ -802,6 +820,6 @@ bool PresetMenuComponent::writePresetXml (XmlElement& xml, const File& file)
 void PresetMenuComponent::showSaveError()
 {
     ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "Save preset",
-                                      "An error occured while saving your preset");
+                                      "An error occurred while saving your preset");
 }
 } // namespace juce

@@ -1,10 +1,13 @@
 // The framework's own preset bar: a preset selection strip (previous arrow,
 // name, next arrow) with a menu behind the name.
 //
-// A left press on the name opens the main menu: optional commands (import,
+// A left click on the name opens the main menu: optional commands (import,
 // export, open the preset folder, overwrite, save as new), the default preset
 // and the sub-menus of the preset folders; a right press opens a one-item menu
-// that starts MIDI learn for the current preset. The arrows step through the
+// that starts MIDI learn for the current preset. A double-click edits the name
+// in place; so that the menu's window never takes its second click, the main
+// menu opens once the system's double-click interval has passed without a
+// second press. The arrows step through the
 // presets in menu order, and editing the name renames the current preset. The
 // bar also holds the dialogs of its commands and those the editor's main menu
 // starts: load a preset file, delete the current preset, import a folder.
@@ -23,6 +26,7 @@
 //     bar.showImportPresetFolderDialog(); // "Import presets from folder..."
 #pragma once
 
+#include "DeferredSingleClick.h"
 #include "PopupMenuLookAndFeel.h"
 #include "PresetMenuItem.h"
 #include "PresetSelectionComponent.h"
@@ -150,7 +154,10 @@ private:
     void addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu, const File& currentPreset);
     void addPresetToMenu (const File& file, PopupMenu& menu);
     int findPresetItemId (const String& path) const;
+    /** A press on the name: left waits for the double-click interval, right shows
+        the MIDI-learn menu at once. */
     void showPresetMenu (const MouseEvent& e);
+    void showMainMenu();
     void onMainMenuResult (int result, const std::vector<PresetMenuItem>& shownItems, ShownCommands commands);
     void showPresetMidiLearnMenu (const String& title, const ZEKMidiMapping& mapping);
     void renamePreset (const String& newName);
@@ -173,6 +180,7 @@ private:
     std::unique_ptr<ZEK::PopupMenuLookAndFeel> comboLookAndFeel;   // the new-preset dialog's combo box
     std::unique_ptr<ZEK::PopupMenuLookAndFeel> dialogLookAndFeel;  // questions and the new-preset dialog
     std::unique_ptr<PresetSelectionComponent> presetSelector;
+    std::unique_ptr<ZEK::DeferredSingleClick> nameClick;           // a left click on the name: the main menu
 
     PopupMenu mainMenu, factoryMenu, collaboratorsMenu, communityMenu, userMenu;
     std::vector<PresetMenuItem> items;   // presets of the menus, in menu order

@@ -11,7 +11,7 @@ namespace
 {
     const String saveTitle ("Save preset");
     const String renameTitle ("Rename preset");
-    const String saveFailedMessage ("An error occured while saving your preset");
+    const String saveFailedMessage ("An error occurred while saving your preset");
     const String renameFailedMessage ("An error occurred while renaming your preset.");
     const String existingNameMessage ("A preset with this name already exists.");
     const String nameRules ("Names must not be empty, begin with \"~\" or contain \"..\", "
@@ -170,6 +170,20 @@ void VantrelPresetMenuComponent::mouseDown (const MouseEvent& e)
     if (e.eventComponent != &nameLabel)
         return;
 
+    // A left press may be the first half of a double-click, which edits the name in
+    // place: the menu's window would take the second click, so the menu waits.
+    if (e.mods.isLeftButtonDown() && ! e.mods.isPopupMenu())
+    {
+        nameClick.pressed (e);
+        return;
+    }
+
+    nameClick.cancel();
+    showLoadMenu();
+}
+
+void VantrelPresetMenuComponent::showLoadMenu()
+{
     rebuildMenus();
 
     // The answer indexes the list as it was shown, whatever happens to it meanwhile.
@@ -314,19 +328,7 @@ void VantrelPresetMenuComponent::saveNewPreset (const String& bank, const String
         return;
     }
 
-    File folder;
-
-    if (bank.isNotEmpty())
-    {
-        folder = model.getUserBankFolder (bank);
-    }
-    else if (const auto presetsFolder = model.getPresetsFolder(); hasPath (presetsFolder))
-    {
-        folder = presetsFolder.getChildFile ("User");
-
-        if (! folder.isDirectory())
-            folder.createDirectory();
-    }
+    const auto folder = model.getUserSaveFolder (bank);
 
     if (! hasPath (folder) || ! folder.isDirectory())
     {

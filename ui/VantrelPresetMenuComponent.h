@@ -3,6 +3,7 @@
 // buttons. All preset work goes through the processor's preset model.
 #pragma once
 
+#include "DeferredSingleClick.h"
 #include "PresetMenuItem.h"
 #include "ZEKComponentBase.h"
 #include "ZEKImageButton.h"
@@ -16,12 +17,15 @@
 namespace juce
 {
 /**
-    The preset bar's behaviour. A mouse-down on the name opens the preset menu
-    (the default preset, then "Factory Presets" and "User Presets" built from
-    the preset folders); the save button offers "Overwrite current preset" and
+    The preset bar's behaviour. A click on the name opens the preset menu (the
+    default preset, then "Factory Presets" and "User Presets" built from the
+    preset folders); the save button offers "Overwrite current preset" and
     "Save as new preset..."; the load button opens a file chooser; previous and
     next step through the presets in menu order. A double-click on the name
-    renames the current preset file.
+    edits it in place and renames the current preset file. So that the menu's
+    window never takes the second click of a double-click, a left click opens
+    the menu only once the system's double-click interval has passed without a
+    second press; a right press opens it at once.
 
     The owner gives the four buttons their images (which makes them children of
     the bar); a derived class places the children. Menus and dialogs run through
@@ -58,7 +62,9 @@ public:
     const Array<PresetMenuItem>& getItems() const noexcept { return items; }
 
     //==============================================================================
-    /** A mouse-down on the name label (any button) rebuilds and shows the load menu. */
+    /** A press on the name label: a right (or middle) press shows the load menu at
+        once; a left press shows it when no second press follows within the
+        double-click interval, and a second press (a double-click) shows none. */
     void mouseDown (const MouseEvent& e) override;
     /** Places nothing; the product's bar lays out its children. */
     void resized() override {}
@@ -95,6 +101,8 @@ protected:
     /** The item ID of the last item with exactly this path; -1 when there is none. */
     int findPresetItemId (const String& path) const;
 
+    /** Rebuilds the list of presets and shows the load menu below the name. */
+    void showLoadMenu();
     void selectPreviousPreset();
     void selectNextPreset();
     void showLoadPresetDialog();
@@ -128,6 +136,7 @@ private:
     void writeNewPreset (const File& file);
     void showWarning (const String& title, const String& message);
 
+    ZEK::DeferredSingleClick nameClick { nameLabel, [this] { showLoadMenu(); } }; // a left click on the name
     String shownPresetPath;          // the preset whose name the label shows
     bool discardingNameEdit = false;
     bool menusOutOfDate = true;      // the list was never built

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -261,8 +262,9 @@ juce::Point<int> editorSize (float scale, bool expanded)
     return { (int) ((float) designWidth * scale), (int) ((float) (expanded ? expandedHeight : designHeight) * scale) };
 }
 
-/** The page the plug-in keeps for its next editor, as its saved state holds it (-1 when not found). */
-int savedPage (juce::AudioPluginInstance& plugin)
+/** The value of an attribute the plug-in's saved state holds (its first one of that
+    name), as the state writes it; empty when not found. */
+std::string savedAttribute (juce::AudioPluginInstance& plugin, const std::string& name)
 {
     juce::MemoryBlock state;
     plugin.getStateInformation (state);
@@ -271,12 +273,48 @@ int savedPage (juce::AudioPluginInstance& plugin)
 
     juce::MemoryBlock inner;
     if (component == nullptr || ! inner.fromBase64Encoding (component->getAllSubText()))
-        return -1;
+        return {};
 
     const std::string text (static_cast<const char*> (inner.getData()), inner.getSize());
-    const std::string key = "gui_last_view=\"";
+    const std::string key = " " + name + "=\"";
     const auto at = text.find (key);
-    return at == std::string::npos ? -1 : std::atoi (text.c_str() + at + key.size());
+    const auto end = at == std::string::npos ? at : text.find ('"', at + key.size());
+    return end == std::string::npos ? std::string() : text.substr (at + key.size(), end - at - key.size());
+}
+
+/** The page the plug-in keeps for its next editor, as its saved state holds it (-1 when not found). */
+int savedPage (juce::AudioPluginInstance& plugin)
+{
+    const auto page = savedAttribute (plugin, "gui_last_view");
+    return page.empty() ? -1 : std::atoi (page.c_str());
+}
+
+/** The first window on the screen that is not among before; waits up to five seconds. */
+std::optional<X11Pointer::ScreenWindow> waitForNewWindow (const std::vector<X11Pointer::ScreenWindow>& before,
+                                                         int timeoutMs = 5000)
+{
+    std::optional<X11Pointer::ScreenWindow> found;
+
+    runMessagesUntil ([&]
+    {
+        for (const auto& w : X11Pointer::topLevelWindows())
+            if (std::none_of (before.begin(), before.end(), [&] (const auto& b) { return b.id == w.id; }))
+                found = w;
+
+        return found.has_value();
+    }, timeoutMs);
+
+    return found;
+}
+
+/** Waits until window is no longer on the screen. */
+bool waitUntilClosed (const X11Pointer::ScreenWindow& window)
+{
+    return runMessagesUntil ([&]
+    {
+        const auto windows = X11Pointer::topLevelWindows();
+        return std::none_of (windows.begin(), windows.end(), [&] (const auto& w) { return w.id == window.id; });
+    });
 }
 
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
@@ -324,12 +362,15 @@ public:
     /** The scale the editor is shown at, from its width. */
     float scale() const { return (float) editor->getWidth() / (float) designWidth; }
 
-    /** A click of the left button at a point of the design (600 x 864 units). */
-    void clickDesign (float x, float y)
+    /** A point of the design (600 x 864 units) on the screen. */
+    juce::Point<int> screenPoint (float x, float y) const
     {
         const auto s = scale();
-        clickScreen (frame.getScreenPosition() + juce::Point<float> (x * s, y * s).roundToInt());
+        return frame.getScreenPosition() + juce::Point<float> (x * s, y * s).roundToInt();
     }
+
+    /** A click of the left button at a point of the design. */
+    void clickDesign (float x, float y) { clickScreen (screenPoint (x, y)); }
 
     static void clickScreen (juce::Point<int> p)
     {
@@ -346,32 +387,29 @@ public:
     {
         const auto before = X11Pointer::topLevelWindows();
         clickDesign (39.0f + 9.5f, 9.0f + 10.0f);
+        const auto menu = waitForNewWindow (before);
 
-        X11Pointer::ScreenWindow menu;
-        const auto shown = runMessagesUntil ([&]
-        {
-            for (const auto& w : X11Pointer::topLevelWindows())
-                if (std::none_of (before.begin(), before.end(), [&] (const auto& b) { return b.id == w.id; }))
-                {
-                    menu = w;
-                    return true;
-                }
-            return false;
-        });
-
-        if (! shown)
+        if (! menu)
             return false;
 
-        // Three items of one height; the pointer rests on the item before the click.
-        const juce::Point<int> item { menu.x + menu.width / 2, menu.y + menu.height * (2 * index + 1) / 6 };
+        clickMenuRow (*menu, index, 3);
+        return waitUntilClosed (*menu);
+    }
+
+    /** Clicks row index of a menu window of rows rows of one height; the pointer rests
+        on the row before the click. */
+    static void clickMenuRow (const X11Pointer::ScreenWindow& menu, int index, int rows)
+    {
+        const auto item = menuRow (menu, index, rows);
         X11Pointer::moveTo (item.x, item.y - 1);
         runMessagesFor (120);
         clickScreen (item);
-        return runMessagesUntil ([&]
-        {
-            const auto windows = X11Pointer::topLevelWindows();
-            return std::none_of (windows.begin(), windows.end(), [&] (const auto& w) { return w.id == menu.id; });
-        });
+    }
+
+    /** The centre of row index of a menu window of rows rows of one height. */
+    static juce::Point<int> menuRow (const X11Pointer::ScreenWindow& menu, int index, int rows)
+    {
+        return { menu.x + menu.width / 2, menu.y + menu.height * (2 * index + 1) / (2 * rows) };
     }
 
     void clickExpand()      { clickDesign (575.0f + 7.5f, 835.0f + 7.5f); }
@@ -518,6 +556,87 @@ TEST (Vst3EditorOnDesktop, SizesExpandPagesAndAutomationThreeTimesOver)
     // The last page chosen is where the next editor opens; nothing is left on the desktop.
     EXPECT_EQ (savedPage (*plugin), 2);
     EXPECT_EQ (juce::ComponentPeer::getNumPeers(), 0);
+}
+
+// The preset name as a musician meets it: a click opens the load menu, a window of
+// its own, once the double-click interval has passed; a double-click opens the
+// name's in-place editor and no menu, and a new name typed there with Return
+// renames the preset file.
+TEST (Vst3EditorOnDesktop, AClickOnThePresetNameOpensTheMenuADoubleClickRenamesThePreset)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    // The plug-in's presets folder below this test run's own data folder.
+    const char* dataHome = std::getenv ("XDG_DATA_HOME");
+    ASSERT_NE (dataHome, nullptr);
+    const auto presets = juce::File (juce::String::fromUTF8 (dataHome)).getChildFile ("Vantrel/Vantrel Zirna/Presets");
+    ASSERT_TRUE (presets.deleteRecursively());
+    const auto lead = presets.getChildFile ("User/Lead.vantrel");
+    const auto renamed = presets.getChildFile ("User/warm pad 2.vantrel");
+    ASSERT_TRUE (lead.getParentDirectory().createDirectory());
+    ASSERT_TRUE (lead.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vantrel_zirna/>\n"));
+
+    auto plugin = loadPlugin (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    EditorWindow window (*plugin, { 60, 40 });
+    ASSERT_TRUE (window.isOpen());
+    ASSERT_TRUE (runMessagesUntil ([&] { return window.size().x >= editorSize (0.7f, false).x; }));
+
+    // The name: 58 .. 188 across and 1 .. 27 down in the preset bar at (384, 6).
+    const auto name = window.screenPoint (384.0f + 120.0f, 6.0f + 14.0f);
+    const auto interval = juce::MouseEvent::getDoubleClickTimeout();
+
+    // A click: the load menu ("Factory Presets", empty, and "User Presets") once no
+    // second click can come; through "User Presets" to "Lead".
+    auto before = X11Pointer::topLevelWindows();
+    const auto clickedAt = juce::Time::getMillisecondCounter();
+    EditorWindow::clickScreen (name);
+    const auto menu = waitForNewWindow (before);
+    ASSERT_TRUE (menu.has_value()) << "a click on the name opened no menu";
+    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - clickedAt), interval - 50)
+        << "the menu did not wait for the double-click interval";
+
+    before = X11Pointer::topLevelWindows();
+    const auto userPresets = EditorWindow::menuRow (*menu, 1, 2);
+    X11Pointer::moveTo (userPresets.x, userPresets.y);
+    const auto subMenu = waitForNewWindow (before);
+    ASSERT_TRUE (subMenu.has_value()) << "\"User Presets\" opened no sub-menu";
+    runMessagesFor (300); // a menu takes a click from 250 ms after it opened
+    EditorWindow::clickMenuRow (*subMenu, 0, 1);
+    ASSERT_TRUE (waitUntilClosed (*menu));
+    EXPECT_TRUE (runMessagesUntil ([&] { return savedAttribute (*plugin, "preset_path") == lead.getFullPathName().toStdString(); }))
+        << savedAttribute (*plugin, "preset_path");
+
+    // A double-click, once the click on the menu is long past: the name's editor, and
+    // no menu window at any moment, however long one waits.
+    runMessagesFor (interval + 100);
+    before = X11Pointer::topLevelWindows();
+    X11Pointer::moveTo (name.x, name.y);
+    runMessagesFor (60);
+
+    auto windowOpened = false;
+    const auto runWatching = [&] (int ms) { windowOpened = waitForNewWindow (before, ms).has_value() || windowOpened; };
+
+    for (int click = 0; click < 2; ++click)
+    {
+        X11Pointer::setButton (true);
+        runWatching (30);
+        X11Pointer::setButton (false);
+        runWatching (50);
+    }
+
+    runWatching (2 * interval);
+    EXPECT_FALSE (windowOpened) << "a double-click opened a window";
+
+    // The editor has the keyboard: a new name and Return rename the file.
+    X11Pointer::type ("warm pad 2", true);
+    EXPECT_TRUE (runMessagesUntil ([&] { return renamed.existsAsFile() && ! lead.exists(); }))
+        << "the preset was not renamed";
+    EXPECT_TRUE (runMessagesUntil ([&] { return savedAttribute (*plugin, "preset_path") == renamed.getFullPathName().toStdString(); }))
+        << savedAttribute (*plugin, "preset_path");
+
+    presets.deleteRecursively();
 }
 
 TEST (Vst3TwoEditorsOnDesktop, EditorsOfTwoInstancesOpenAtOnce)

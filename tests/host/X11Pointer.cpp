@@ -1,6 +1,7 @@
 #include "X11Pointer.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace X11Pointer
@@ -37,6 +38,30 @@ void setButton (bool down)
         XTestFakeButtonEvent (d, 1, down ? True : False, CurrentTime);
         XSync (d, False);
     }
+}
+
+void type (const char* text, bool pressReturn)
+{
+    auto* d = display();
+
+    if (d == nullptr)
+        return;
+
+    const auto tap = [d] (KeySym symbol)
+    {
+        const auto code = XKeysymToKeycode (d, symbol);
+        XTestFakeKeyEvent (d, code, True, CurrentTime);
+        XTestFakeKeyEvent (d, code, False, CurrentTime);
+    };
+
+    // Latin-1 characters are their own key symbols.
+    for (const char* c = text; *c != 0; ++c)
+        tap ((KeySym) (unsigned char) *c);
+
+    if (pressReturn)
+        tap (XK_Return);
+
+    XSync (d, False);
 }
 
 std::vector<ScreenWindow> topLevelWindows()

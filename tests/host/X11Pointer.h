@@ -1,8 +1,9 @@
-// The X pointer driven as a user drives it, through the XTEST extension: the
-// server moves its real pointer and presses its real buttons, and delivers
-// the events to whatever window lies under the pointer (a plug-in's embedded
-// editor, a popup menu). Also lists the windows on the screen. Kept apart from
-// JUCE's headers: Xlib's macros clash with JUCE's names.
+// The X pointer and keyboard driven as a user drives them, through the XTEST
+// extension: the server moves its real pointer, presses its real buttons and
+// keys, and delivers the events to whatever window lies under the pointer or
+// has the keyboard focus (a plug-in's embedded editor, a popup menu). Also
+// lists the windows on the screen. Kept apart from JUCE's headers: Xlib's
+// macros clash with JUCE's names.
 #pragma once
 
 #include <vector>
@@ -23,6 +24,10 @@ bool isAvailable();
 void moveTo (int x, int y);
 /** Presses or releases the left button where the pointer is. */
 void setButton (bool down);
+
+/** Presses and releases the key of each character of text in turn (lower-case
+    letters, digits and spaces), then Return when pressReturn is set. */
+void type (const char* text, bool pressReturn);
 
 /** The viewable windows directly below the root window, bottom to top. */
 std::vector<ScreenWindow> topLevelWindows();

@@ -1,6 +1,8 @@
 #include "UiTestSupport.h"
 
+#include "FakeClock.h"
 #include "X11ErrorTrap.h"
+#include "framework/PostedMessages.h"
 #include "ui/ZEKImageLoader.h"
 
 #include <cstdlib>
@@ -145,6 +147,22 @@ juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> 
              juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
              juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false };
+}
+
+bool passDoubleClickInterval (FakeClock& clock, const std::function<bool()>& done)
+{
+    clock.advance ((double) juce::MouseEvent::getDoubleClickTimeout());
+    const auto end = juce::Time::getMillisecondCounter() + 2000;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        runMessageLoopFor (5);
+    }
+
+    return true;
 }
 
 //==============================================================================

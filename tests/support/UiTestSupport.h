@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
+class FakeClock;
+
 namespace UiTest
 {
 /** True when an X display can be reached. */
@@ -57,6 +61,11 @@ bool sameImage (const juce::Image& a, const juce::Image& b);
     modifier keys (buttons held) and click count. */
 juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position,
                                  juce::ModifierKeys mods = {}, int clicks = 0);
+
+/** Moves clock past the system's double-click interval and runs the message loop
+    until done() holds, for at most two seconds: a left click that waits for that
+    interval acts on its next look at the clock. False when done() never held. */
+bool passDoubleClickInterval (FakeClock& clock, const std::function<bool()>& done);
 
 /**
     A top-level window holding content (not owned) for display tests; removed

@@ -347,7 +347,7 @@ TEST_F (DialogLayerFixture, MessageBoxHasJuceDefaultButtonAndNeedsNoAnswer)
 {
     dialogs.then (DialogAnswer::cancel()).then (DialogAnswer::button (0));
     DialogLayer::showMessageBox (*owner, juce::MessageBoxIconType::WarningIcon, "Save preset",
-                                 "An error occured while saving your preset");
+                                 "An error occurred while saving your preset");
     DialogLayer::showMessageBox (*owner, juce::MessageBoxIconType::InfoIcon, "Import presets", "3 preset/s imported", "Fine");
 
     ASSERT_EQ (dialogs.requests.size(), 2u);
@@ -355,7 +355,7 @@ TEST_F (DialogLayerFixture, MessageBoxHasJuceDefaultButtonAndNeedsNoAnswer)
     EXPECT_EQ (warning.kind, DialogRequest::Kind::messageBox);
     EXPECT_EQ (warning.alert.icon, juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (warning.alert.title, "Save preset");
-    EXPECT_EQ (warning.alert.message, "An error occured while saving your preset");
+    EXPECT_EQ (warning.alert.message, "An error occurred while saving your preset");
     ASSERT_EQ (warning.alert.buttons.size(), 1u);
     EXPECT_EQ (warning.alert.buttons[0].text, "OK");
     EXPECT_EQ (warning.alert.buttons[0].result, 0);

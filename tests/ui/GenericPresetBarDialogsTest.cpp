@@ -215,7 +215,7 @@ TEST_F (BarDialogs, ImportIntoANewBankCreatesItAndRefusesABadBankName)
     expectMessage (dialogs.last(), juce::MessageBoxIconType::InfoIcon, "Import presets", "3 preset/s imported");
     EXPECT_NE (shownMenu().find ("User Presets >\n  Bank 1 >\n    One #3\n    Three #4\n    Two #5\n"), std::string::npos);
 
-    for (const char* bad : { "", "../Up", "A/B" })
+    for (const char* bad : { "../Up", "A/B" })
     {
         SCOPED_TRACE (bad);
         dialogs.then (DialogAnswer::button (1, { { "bank_name", bad } })).then (DialogAnswer::cancel());
@@ -382,7 +382,7 @@ TEST_F (BarDialogs, NewPresetDialogSavesIntoABankAndAsksBeforeReplacing)
     };
 
     for (const auto& c : { Case { "Other", "", "Invalid preset name" }, Case { "Other", "../Pad", "Invalid preset name" },
-                           Case { "../Other", "Pad", "Invalid bank name" }, Case { "", "Pad", "Invalid bank name" } })
+                           Case { "../Other", "Pad", "Invalid bank name" } })
     {
         SCOPED_TRACE (juce::String (c.bank) + "/" + c.name);
         dialogs.then (DialogAnswer::button (1, { { "bank_name", c.bank }, { "preset_name", c.name } }))
@@ -395,6 +395,28 @@ TEST_F (BarDialogs, NewPresetDialogSavesIntoABankAndAsksBeforeReplacing)
     EXPECT_FALSE (folder.getChildFile ("User/Other").exists());
     EXPECT_FALSE (folder.getChildFile ("Other").exists());
     EXPECT_FALSE (folder.getChildFile ("User/Pad.vantrel").exists());
+}
+
+TEST_F (BarDialogs, AnEmptyBankMeansTheUserFolderItself)
+{
+    folder.getChildFile ("User").deleteRecursively();
+    processor.set ("gain", 5.0f);
+
+    dialogs.then (DialogAnswer::button (1, { { "bank_name", "" }, { "preset_name", "Pad" } }));
+    bar->showNewPresetDialog();
+    settle();
+    const auto pad = folder.getChildFile ("User/Pad.vantrel");
+    EXPECT_EQ (gainIn (pad), 5.0f);
+    EXPECT_EQ (model().getCurrentPresetFile(), pad);
+    EXPECT_NE (shownMenu().find ("User Presets >\n  Pad #3 ticked\n"), std::string::npos);
+
+    const auto bass = writePreset (outside.getChildFile ("Bass.vantrel").getFullPathName(), 2.0f);
+    dialogs.then (DialogAnswer::button (1, { { "bank_name", "" } })).then (DialogAnswer::cancel());
+    bar->importPresetFiles ({ bass });
+    settle();
+    expectMessage (dialogs.last(), juce::MessageBoxIconType::InfoIcon, "Import presets", "1 preset/s imported");
+    EXPECT_EQ (gainIn (folder.getChildFile ("User/Bass.vantrel")), 2.0f);
+    EXPECT_EQ (folder.getChildFile ("User").findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), 2);
 }
 
 TEST_F (BarDialogs, NewPresetWithoutBanksSuggestsBank1)
@@ -456,7 +478,7 @@ TEST_F (BarDialogs, OverwriteAsksWithReturnOnYesAndReportsAFailedWrite)
         bar->overwriteCurrentPreset();
         settle();
         expectMessage (dialogs.last(), juce::MessageBoxIconType::WarningIcon, "Save preset",
-                       "An error occured while saving your preset");
+                       "An error occurred while saving your preset");
         EXPECT_TRUE (model().changed);
         model().setCurrentPresetFile (lead);
 

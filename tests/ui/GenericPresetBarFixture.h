@@ -8,6 +8,7 @@
 #include "framework/PresetTestProcessor.h"
 #include "ui/PresetMenuComponent.h"
 #include "ScriptedDialogs.h"
+#include "support/FakeClock.h"
 #include "support/UiTestSupport.h"
 
 #include <limits>
@@ -76,11 +77,18 @@ struct GenericPresetBar : ::testing::Test
             runPostedMessages();
     }
 
-    /** A left (or right) press on the name, as the strip reports it. */
+    /** A left (or right) press on the name, as the strip reports it; after a left
+        press, the double-click interval passes without a second press. */
     void pressName (bool right = false)
     {
+        const auto before = dialogs.requests.size();
         strip().mouseDown (pressOn (strip().nameLabel, right ? juce::ModifierKeys::rightButtonModifier
                                                              : juce::ModifierKeys::leftButtonModifier));
+
+        if (! right)
+            EXPECT_TRUE (UiTest::passDoubleClickInterval (clock, [&] { return dialogs.requests.size() > before; }))
+                << "no menu after a left click";
+
         settle();
     }
 
@@ -117,6 +125,7 @@ struct GenericPresetBar : ::testing::Test
     /** The current preset's file name. */
     juce::String current() { return model().getCurrentPresetFile().getFileName(); }
 
+    FakeClock clock;
     PresetTestProcessor processor;
     ScriptedDialogs dialogs;
     std::unique_ptr<juce::PresetMenuComponent> bar;

@@ -1,6 +1,7 @@
 // Renaming the current preset through the name label's own in-place editor, in
-// a real window: Return renames, Escape keeps the name, and a preset that
-// changes while the name is being edited drops the edit.
+// a real window: a double-click opens it, Return renames, Escape keeps the name,
+// and a preset that changes while the name is being edited drops the edit.
+#include "NameClickTiming.h"
 #include "PresetBarTestSupport.h"
 
 using namespace PresetBarTest;
@@ -58,4 +59,24 @@ TEST_F (PresetBarOnDesktop, InPlaceEditorRenamesOnReturnOnly)
     EXPECT_TRUE (pad.existsAsFile());
     EXPECT_TRUE (user ("Mine/Bass.vantrel").existsAsFile());
     EXPECT_FALSE (user ("Mine/Typed.vantrel").exists());
+}
+
+// The window system's own events: the second press of a double-click reaches the
+// name, whose editor opens, and no menu follows; later a single click opens the menu.
+TEST_F (PresetBarOnDesktop, DoubleClickOnTheNameEditsItAndASingleClickOpensTheMenu)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+
+    const auto lead = writePreset (user ("Mine/Lead.vantrel"), 4.0f);
+    makeBar();
+    model().loadPreset (lead, false);
+    bar->setBounds (0, 0, 300, 35);
+    UiTest::DesktopWindow window (*bar);
+    auto& label = bar->getNameLabel();
+
+    NameClickTiming::checkOnDesktop (window, label, label.getBounds().getCentre().toFloat(), clock, dialogs);
+    settle();
+    EXPECT_EQ (model().getCurrentPresetFile(), user ("Mine/Renamed.vantrel"));
+    EXPECT_EQ (storedGain (user ("Mine/Renamed.vantrel")), 4.0f);
+    EXPECT_FALSE (lead.exists());
 }

@@ -7,6 +7,7 @@
 #include "ScriptedDialogs.h"
 #include "framework/PostedMessages.h"
 #include "framework/PresetTestProcessor.h"
+#include "support/FakeClock.h"
 #include "support/UiTestSupport.h"
 #include "ui/VantrelZirnaPresetMenuComponent.h"
 
@@ -110,10 +111,17 @@ struct Fixture : ::testing::Test
         settle();
     }
 
-    /** Opens the load menu with a mouse-down on the name. */
+    /** Opens the load menu with a mouse-down on the name; after a left press, the
+        double-click interval passes without a second press. */
     void openLoadMenu (juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
     {
+        const auto before = dialogs.requests.size();
         bar->mouseDown (mouseDownOn (bar->getNameLabel(), mods));
+
+        if (mods.isLeftButtonDown())
+            EXPECT_TRUE (UiTest::passDoubleClickInterval (clock, [&] { return dialogs.requests.size() > before; }))
+                << "no menu after a left click";
+
         settle();
     }
 
@@ -121,6 +129,7 @@ struct Fixture : ::testing::Test
     bool nameIsItalic() { return bar->getNameLabel().getFont().isItalic(); }
     juce::String currentPath() { return model().getCurrentPresetFile().getFullPathName(); }
 
+    FakeClock clock;
     PresetTestProcessor processor;
     juce::File presets;
     ScriptedDialogs dialogs;

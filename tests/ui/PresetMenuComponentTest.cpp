@@ -2,6 +2,7 @@
 // item IDs kept apart from the commands, stepping, renaming by the name, the
 // MIDI-learn menu and preset changes reported on other threads.
 #include "GenericPresetBarFixture.h"
+#include "NameClickTiming.h"
 
 #include "support/PresetFolderTraps.h"
 #include "ui/DesktopLauncher.h"
@@ -393,6 +394,36 @@ TEST_F (PresetTree, RightPressOffersMidiLearnForTheCurrentPreset)
     const auto requests = dialogs.requests.size();
     pressName (true);
     EXPECT_EQ (dialogs.requests.size(), requests);
+}
+
+TEST_F (PresetTree, ALeftClickOpensTheMainMenuWhenNoSecondClickCanComeARightPressAtOnce)
+{
+    makeBar();
+    ASSERT_TRUE (model().loadPreset (lead, false));
+
+    NameClickTiming::check (clock, dialogs, strip().nameLabel,
+                            [this] (const juce::MouseEvent& e) { strip().mouseDown (e); },
+                            [this] { bar.reset(); }, "User Presets >", "MIDI learn...");
+}
+
+using PresetTreeOnDesktop = PresetTree;
+
+TEST_F (PresetTreeOnDesktop, DoubleClickOnTheNameEditsItAndASingleClickOpensTheMenu)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+
+    makeBar();
+    ASSERT_TRUE (model().loadPreset (lead, false));
+    bar->setBounds (0, 0, 300, 60);
+    UiTest::DesktopWindow window (*bar);
+    auto& label = strip().nameLabel;
+
+    NameClickTiming::checkOnDesktop (window, label, bar->getLocalArea (&label, label.getLocalBounds()).getCentre().toFloat(),
+                                     clock, dialogs);
+    settle();
+    EXPECT_EQ (current(), "Renamed.vantrel");
+    EXPECT_EQ (gainIn (folder.getChildFile ("User/Mine/Renamed.vantrel")), 4.0f);
+    EXPECT_FALSE (lead.exists());
 }
 
 TEST_F (PresetTree, OpenPresetFolderShowsThePresetsFolder)

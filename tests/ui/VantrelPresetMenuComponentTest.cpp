@@ -1,5 +1,6 @@
 // The product's preset bar over a temporary preset tree: the load menu, stepping,
 // the save menu with its dialogs, renaming, the changed mark and the layout.
+#include "NameClickTiming.h"
 #include "PresetBarTestSupport.h"
 #include "support/PresetFolderTraps.h"
 #include "support/ScopedFileSizeLimit.h"
@@ -23,7 +24,7 @@ using PresetBar = Fixture;
 
 const juce::String refusedBank = "This bank name cannot be used. ";
 const juce::String refusedName = "This preset name cannot be used. ";
-const juce::String saveFailed = "An error occured while saving your preset";
+const juce::String saveFailed = "An error occurred while saving your preset";
 
 juce::Image imageOf (const char* data, int size)
 {
@@ -180,7 +181,7 @@ TEST_F (PresetBar, WithoutADefaultPresetTheFirstFactoryPresetIsItemOne)
 
     makeBar();
     dialogs.then (DialogAnswer::cancel());
-    openLoadMenu (juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)); // any button opens it
+    openLoadMenu (juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)); // at once
 
     EXPECT_EQ (menuText (dialogs.last().menu),
                "Factory Presets >\n"
@@ -192,8 +193,20 @@ TEST_F (PresetBar, WithoutADefaultPresetTheFirstFactoryPresetIsItemOne)
 
     // A mouse-down on the bar itself opens nothing.
     bar->mouseDown (mouseDownOn (*bar, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    clock.advance (juce::MouseEvent::getDoubleClickTimeout());
+    runMessageLoopFor (40);
     settle();
     EXPECT_EQ (dialogs.requests.size(), 1u);
+}
+
+TEST_F (PresetBar, ALeftClickOpensTheMenuWhenNoSecondClickCanComeARightPressAtOnce)
+{
+    writePreset (factory ("A.vantrel"), 1.0f);
+    makeBar();
+
+    NameClickTiming::check (clock, dialogs, bar->getNameLabel(),
+                            [this] (const juce::MouseEvent& e) { bar->mouseDown (e); },
+                            [this] { bar.reset(); }, "Factory Presets >", "Factory Presets >");
 }
 
 TEST_F (PresetBar, LoadMenuActsOnTheListItWasShownWith)
