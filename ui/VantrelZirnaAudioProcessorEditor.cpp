@@ -142,6 +142,9 @@ VantrelZirnaAudioProcessorEditor::VantrelZirnaAudioProcessorEditor (VantrelZirna
     if (&juce::LookAndFeel::getDefaultLookAndFeel() != &defaultLook.getObject())
         defaultLook->installAsDesktopDefault();
 
+    presetBar.setLookAndFeel (&menuLook);
+    settingsMenu.setLookAndFeel (&menuLook);
+
     repaintEveryTick = false;
     addParameterListeners();
 
@@ -184,9 +187,11 @@ VantrelZirnaAudioProcessorEditor::VantrelZirnaAudioProcessorEditor (VantrelZirna
 
 VantrelZirnaAudioProcessorEditor::~VantrelZirnaAudioProcessorEditor()
 {
-    // Menus close before the controls and looks they point at go.
+    // Menus and dialogs close before the controls and looks they point at go.
     ZEK::DialogLayer::closeDialogsOf (sizeBox);
+    ZEK::DialogLayer::closeDialogsOf (presetBar);
     ZEK::DialogLayer::closeDialogsOf (*this);
+    ZEK::DialogLayer::releaseLook (menuLook);
     stopTimer();
 
     removeParameterListeners();
@@ -699,7 +704,7 @@ void VantrelZirnaAudioProcessorEditor::resized()
     ZEKAudioProcessorEditorBase::resized();
 
     const auto s = uiScale;
-    defaultLook->popupFontHeight = 20.0f * s;
+    menuLook.popupFontHeight = 20.0f * s;
 
     const auto scaledNatural = [this] (juce::ZEKImageButton& b, int x, int y)
     { setScaledBounds (b, x, y, b.imageWidth, b.imageHeight); };
@@ -1287,9 +1292,8 @@ void VantrelZirnaAudioProcessorEditor::toggleSizeMenuAction()
         return;
     }
 
-    defaultLook->popupFontHeight = 20.0f * uiScale;
-
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLook);
 
     for (int i = 0; i < sizeBox.getNumItems(); ++i)
     {
@@ -1311,8 +1315,6 @@ void VantrelZirnaAudioProcessorEditor::toggleSizeMenuAction()
 
 void VantrelZirnaAudioProcessorEditor::showSettingsMenuAction()
 {
-    defaultLook->popupFontHeight = 20.0f * uiScale;
-
     ZEK::DialogLayer::showMenu (*this, settingsMenu, juce::PopupMenu::Options().withTargetComponent (&settingsButton),
                                 [this] (int id)
                                 {

@@ -1,5 +1,7 @@
 #include "VantrelZirnaDefaultLookAndFeel.h"
 
+#include "AlertBoxPainter.h"
+
 #include <BinaryData.h>
 
 #include <algorithm>
@@ -87,4 +89,10 @@ juce::Font VantrelZirnaDefaultLookAndFeel::getAlertWindowTitleFont()
 juce::Font VantrelZirnaDefaultLookAndFeel::getPopupMenuFont()
 {
     return font.withHeight (popupFontHeight);
+}
+
+void VantrelZirnaDefaultLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
+                                                  const juce::Rectangle<int>&, juce::TextLayout& textLayout)
+{
+    ZEK::AlertBoxPainter::paint (*this, g, alert, textLayout);
 }

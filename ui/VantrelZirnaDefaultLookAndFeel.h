@@ -32,6 +32,9 @@ public:
     juce::Font getAlertWindowTitleFont() override;
     /** font at height popupFontHeight. */
     juce::Font getPopupMenuFont() override;
+    /** The box with its icon inside it and its text laid out to fit (ZEK::AlertBoxPainter). */
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& textLayout) override;
 
     juce::Typeface::Ptr typeface;     // the embedded font's typeface, shared
     juce::Font font;                  // a font of typeface, height 14
