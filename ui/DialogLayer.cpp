@@ -552,7 +552,7 @@ void DialogLayer::closeDialogsOf (const juce::Component& owner)
     juce::Array<int> ids;
 
     for (auto& p : registry->pending)
-        if (p->owner.getComponent() == &owner)
+        if (auto* o = p->owner.getComponent(); o == &owner || owner.isParentOf (o))
             ids.add (p->request.id);
 
     for (auto id : ids)

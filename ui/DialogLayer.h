@@ -264,7 +264,7 @@ public:
 
     /** Shows a message box that needs no answer: icon, title, message and one button
         (JUCE's default "OK" when buttonText is empty, closed by Return or Escape), in
-        the default look. The caller goes on at once. */
+        the owner's look. The caller goes on at once. */
     static void showMessageBox (juce::Component& owner, juce::MessageBoxIconType icon,
                                 const juce::String& title, const juce::String& message,
                                 const juce::String& buttonText = {});
@@ -276,9 +276,11 @@ public:
     /** True while a request of this owner waits for its answer. */
     static bool hasOpenDialog (const juce::Component& owner);
 
-    /** Closes the owner's open dialogs without an answer. An owner that gives its
-        own look-and-feels to a menu or dialog calls this first in its destructor, so
-        no window outlives the look it draws with. */
+    /** Closes without an answer the open dialogs of owner and of every component
+        inside it (an editor closes all of its own this way). An owner that gives
+        its own look-and-feels to a menu or dialog (an alert takes its owner's look
+        when the request names none) calls this first in its destructor, so no
+        window outlives the look it draws with. */
     static void closeDialogsOf (const juce::Component& owner);
 
     /** JUCE deletes a closed menu's windows a moment after it closes: windows still

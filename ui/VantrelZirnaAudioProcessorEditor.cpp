@@ -187,9 +187,9 @@ VantrelZirnaAudioProcessorEditor::VantrelZirnaAudioProcessorEditor (VantrelZirna
 
 VantrelZirnaAudioProcessorEditor::~VantrelZirnaAudioProcessorEditor()
 {
-    // Menus and dialogs close before the controls and looks they point at go.
+    // Menus and dialogs (the preset bar's too) close before the controls and looks
+    // they point at go.
     ZEK::DialogLayer::closeDialogsOf (sizeBox);
-    ZEK::DialogLayer::closeDialogsOf (presetBar);
     ZEK::DialogLayer::closeDialogsOf (*this);
     ZEK::DialogLayer::releaseLook (menuLook);
     stopTimer();

@@ -289,23 +289,33 @@ TEST_F (ProductDialogsOnDesktop, ClosingADialogLeavesNoTraceOnTheScreen)
     EXPECT_TRUE (UiTest::sameImage (UiTest::snapshot (e), pictureBefore));
 }
 
-// Closing the editor with a dialog open takes the dialog and its cover with it,
-// and its answer never comes.
+// Closing the editor with dialogs open (the preset bar's input dialog and the
+// about panel's message box over it, on one cover) takes the dialogs and their
+// cover with it, and no answer ever comes.
 TEST_F (ProductDialogsOnDesktop, ClosingTheEditorTakesItsDialogsAlong)
 {
     ZIRNA_REQUIRE_DISPLAY();
 
-    openAt (1);
+    auto& e = openAt (1);
     saveMenuThenAlert ("Save as new preset...");
     auto* alert = shownAlert();
     ASSERT_NE (alert, nullptr);
     type ("Kept");
 
-    const juce::Component::SafePointer<juce::Component> safeAlert (alert), cover (alert->getParentComponent());
+    dialogs.then (DialogAnswer::showWindow());
+    e.aboutPanel.openManual();
+    settle();
+    auto* box = shownAlert();
+    ASSERT_NE (box, nullptr);
+    EXPECT_NE (box, alert);
+    EXPECT_EQ (box->getParentComponent(), alert->getParentComponent());
+
+    const juce::Component::SafePointer<juce::Component> safeAlert (alert), safeBox (box), cover (alert->getParentComponent());
     window.reset();
     editor.reset();
 
     EXPECT_EQ (safeAlert, nullptr);
+    EXPECT_EQ (safeBox, nullptr);
     EXPECT_EQ (cover, nullptr);
     EXPECT_EQ (ZEK::DialogLayer::getNumOpenDialogs(), 0);
     EXPECT_EQ (modal().getNumModalComponents(), 0);
