@@ -289,6 +289,32 @@ TEST_F (ProductDialogsOnDesktop, ClosingADialogLeavesNoTraceOnTheScreen)
     EXPECT_TRUE (UiTest::sameImage (UiTest::snapshot (e), pictureBefore));
 }
 
+// The load button's file chooser is a window of its own: JUCE's, where the
+// desktop offers no native one, opens over the editor rather than in the middle
+// of the screen.
+TEST_F (ProductDialogsOnDesktop, FileChooserOpensOverTheEditor)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the desktop's own file chooser opens where the desktop puts it";
+
+    auto& e = openAt (1);
+    dialogs.then (DialogAnswer::showWindow());
+    e.presetBar.buttonClicked (&e.presetBar.getLoadButton());
+    settle();
+
+    auto* chooser = modal().getNumModalComponents() > 0 ? dynamic_cast<juce::FileChooserDialogBox*> (modal().getModalComponent (0))
+                                                        : nullptr;
+    ASSERT_NE (chooser, nullptr);
+    EXPECT_TRUE (chooser->isOnDesktop());
+    EXPECT_TRUE (chooser->getScreenBounds().contains (e.getScreenBounds().getCentre()))
+        << chooser->getScreenBounds().toString() << " over " << e.getScreenBounds().toString();
+
+    ZEK::DialogLayer::closeDialogsOf (e);
+    settle();
+}
+
 // Closing the editor with dialogs open (the preset bar's input dialog and the
 // about panel's message box over it, on one cover) takes the dialogs and their
 // cover with it, and no answer ever comes.
