@@ -4,11 +4,11 @@ namespace ZEK
 {
 namespace
 {
-constexpr int edgeGap = 14;        // between the box's edge and its icon and text
+constexpr int edgeGap = 14;          // between the box's edge and its icon and text
 constexpr int iconSize = 36;
-constexpr int iconGap = 12;        // between the icon and the text
+constexpr int iconGap = 12;          // between the icon and the text
 constexpr int fieldLabelHeight = 18; // AlertWindow draws a field's label in the 14 pixels above it
-constexpr int controlGap = 6;      // between the text and the first field or button
+constexpr int controlGap = 6;        // between the text and the first field or button
 constexpr float cornerSize = 4.0f;
 constexpr float smallestTextScale = 0.5f;
 
@@ -29,6 +29,7 @@ int topOfControls (const juce::AlertWindow& alert)
 
     return top;
 }
+
 // The alert's message: JUCE keeps it only in the description it gives screen
 // readers, "<title>. <message>".
 juce::String messageOf (const juce::AlertWindow& alert)

@@ -273,7 +273,20 @@ TEST_F (ProductDialogsOnDesktop, ClosingADialogLeavesNoTraceOnTheScreen)
         return count;
     };
 
-    const auto before = grab();
+    // The screen once the opened editor has painted (slow in a sanitizer build).
+    auto before = grab();
+
+    for (int i = 0; i < 60; ++i)
+    {
+        runMessageLoopFor (50);
+        auto again = grab();
+
+        if (again == before)
+            break;
+
+        before = std::move (again);
+    }
+
     ASSERT_FALSE (before.empty());
     const auto pictureBefore = UiTest::snapshot (e);
 
@@ -282,10 +295,20 @@ TEST_F (ProductDialogsOnDesktop, ClosingADialogLeavesNoTraceOnTheScreen)
     runMessageLoopFor (100);
     EXPECT_GT (differing (grab(), before), 0u) << "the dialog never reached the screen";
 
+    // The editor paints what the dialog covered as soon as it can (a full repaint
+    // takes a while in a sanitizer build); a covered area left as it was stays.
     press (juce::KeyPress::escapeKey);
     ASSERT_EQ (shownAlert(), nullptr);
-    runMessageLoopFor (60);
-    EXPECT_EQ (differing (grab(), before), 0u);
+    const auto closed = juce::Time::getMillisecondCounter();
+    auto left = differing (grab(), before);
+
+    while (left > 0 && juce::Time::getMillisecondCounter() - closed < 1000)
+    {
+        runMessageLoopFor (20);
+        left = differing (grab(), before);
+    }
+
+    EXPECT_EQ (left, 0u) << "pixels still showing the dialog " << juce::Time::getMillisecondCounter() - closed << " ms after it closed";
     EXPECT_TRUE (UiTest::sameImage (UiTest::snapshot (e), pictureBefore));
 }
 
@@ -367,8 +390,10 @@ TEST_F (ProductDialogsOnDesktop, TwoEditorsAtTwoSizesShowMenusAndDialogsAtTheirO
     large->getPeer()->grabFocus();
     runMessageLoopFor (100);
 
-    for (auto [e, scale] : { std::pair<Editor*, float> { &small, 0.7f }, { large.get(), 0.9f } })
+    for (const auto& instance : { std::pair<Editor*, float> { &small, 0.7f }, { large.get(), 0.9f } })
     {
+        auto* e = instance.first;
+        const auto scale = instance.second;
         SCOPED_TRACE (scale);
         const auto fontHeight = 20.0f * scale;
         auto& bar = e->presetBar;
