@@ -15,6 +15,8 @@
 //             strip's other lamps lit: editor_delay_granular_large.png,
 //             editor_delay_tape_small_expanded_power_off.png,
 //             editor_delay_tape_small_expanded_pre_reverb_filter.png, ...
+//   dialogs   the product editor with each kind of alert open over it, at
+//             every size: dialog_new_preset_small.png, dialog_warning_large.png, ...
 //
 // The pictures come from the data built into the program; --source reads the
 // PNG files of a folder instead (the generator's output), to look at new
@@ -24,12 +26,15 @@
 #include "engine/processor/ParamIds.h"
 #include "engine/processor/VantrelZirnaAudioProcessor.h"
 #include "resources/ArtworkCatalogue.h"
+#include "tests/support/X11ErrorTrap.h"
+#include "ui/DialogLayer.h"
 #include "ui/VantrelZirnaAudioProcessorEditor.h"
 
 #include <BinaryData.h>
 #include <juce_graphics/juce_graphics.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <deque>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -465,6 +470,112 @@ void writeEditor (PictureSource&, const juce::File& out)
               << juce::String ((juce::Time::getMillisecondCounterHiRes() - started) / 1000.0, 1) << " s" << std::endl;
 }
 
+//==============================================================================
+// The editor with its alerts open: the real alerts, reached through the preset
+// bar's save menu (answered here) and the manual, shown in their windows inside
+// the editor and drawn with it.
+
+/** Answers menus with the queued answers and shows every other request in its window. */
+struct ShowAlerts : ZEK::DialogLayer::Responder
+{
+    ZEK::DialogAnswer respond (const ZEK::DialogRequest&) override
+    {
+        if (answers.empty())
+            return ZEK::DialogAnswer::showWindow();
+
+        auto next = answers.front();
+        answers.pop_front();
+        return next;
+    }
+
+    std::deque<ZEK::DialogAnswer> answers;
+};
+
+void writeDialogs (PictureSource&, const juce::File& out)
+{
+    // An alert window starts as a window of its own; without a window manager
+    // (Xvfb) some of its property requests fail, which must not end the program.
+    X11ErrorTrap::install();
+
+    ScratchUserFolders folders (juce::File (ZIRNA_PRESETS_SOURCE_DIR));
+    if (! folders.isValid())
+        fail ("cannot create a temporary folder");
+
+    auto owned = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto& processor = *owned;
+    processor.prepareToPlay (48000.0, 512);
+
+    // A user preset is the current one, so the save menu offers to overwrite it.
+    auto& presets = *processor.presetManager;
+    const auto lead = presets.getPresetsFolder().getChildFile ("User").getChildFile ("Mine").getChildFile ("Lead.vantrel");
+    lead.getParentDirectory().createDirectory();
+    if (! presets.savePresetAs (lead) || ! presets.loadPreset (lead, false))
+        fail ("cannot save a user preset");
+
+    ShowAlerts responder;
+    ZEK::DialogLayer::ScopedResponder installed (responder);
+    int written = 0;
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> created (processor.createEditorIfNeeded());
+        auto* editor = dynamic_cast<VantrelZirnaAudioProcessorEditor*> (created.get());
+        if (editor == nullptr)
+            fail ("the processor made no product editor");
+
+        editor->setVisible (true);
+        editor->aboutPanel.setManualLocation ("No Such Product", {}, {});
+        runMessageLoopFor (100);
+
+        auto& bar = editor->presetBar;
+        const auto save = [&bar] { bar.buttonClicked (&bar.getSaveButton()); };
+
+        struct Dialog
+        {
+            const char* name;
+            std::vector<ZEK::DialogAnswer> answers;
+            std::function<void()> open;
+        };
+
+        const Dialog dialogs[] = {
+            { "overwrite_preset", { ZEK::DialogAnswer::menuPath ({ "Overwrite current preset" }) }, save },
+            { "new_preset", { ZEK::DialogAnswer::menuPath ({ "Save as new preset..." }) }, save },
+            { "name_warning", { ZEK::DialogAnswer::menuPath ({ "Save as new preset..." }),
+                                ZEK::DialogAnswer::button (1, { { "preset_name", "a/b" } }) }, save },
+            { "warning", {}, [editor] { editor->aboutPanel.openManual(); } },
+        };
+
+        const char* sizeNames[] = { "", "small", "medium", "large" };
+
+        for (int sizeId = 1; sizeId <= 3; ++sizeId)
+        {
+            editor->selectGuiSize (sizeId);
+
+            for (const auto& dialog : dialogs)
+            {
+                responder.answers.assign (dialog.answers.begin(), dialog.answers.end());
+                dialog.open();
+                runMessageLoopFor (60);
+
+                if (ZEK::DialogLayer::getNumOpenDialogs() != 1)
+                    fail (juce::String ("the ") + dialog.name + " dialog did not open");
+
+                const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+                writePng (snapshot.convertedToFormat (juce::Image::RGB),
+                          out.getChildFile (juce::String ("dialog_") + dialog.name + "_" + sizeNames[sizeId] + ".png"));
+                ++written;
+
+                ZEK::DialogLayer::closeDialogsOf (bar);
+                ZEK::DialogLayer::closeDialogsOf (editor->aboutPanel);
+                runMessageLoopFor (20);
+            }
+        }
+
+        processor.editorBeingDeleted (editor);
+    }
+
+    std::cout << "dialogs set: " << written << " pictures" << std::endl;
+}
+
 struct PictureSet
 {
     const char* name;
@@ -478,6 +589,7 @@ const std::vector<PictureSet>& pictureSets()
         { "buttons", writeButtons },
         { "artwork", writeArtworkLayouts },
         { "editor", writeEditor },
+        { "dialogs", writeDialogs },
     };
     return sets;
 }
@@ -486,7 +598,7 @@ const std::vector<PictureSet>& pictureSets()
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const char* usage = "usage: zirna_pictures <output folder> [--set strips|buttons|artwork|editor]... [--source FOLDER]";
+    const char* usage = "usage: zirna_pictures <output folder> [--set strips|buttons|artwork|editor|dialogs]... [--source FOLDER]";
 
     juce::File out, sourceFolder;
     juce::StringArray chosen;

@@ -1,5 +1,7 @@
 #include "DialogLayer.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <algorithm>
 
 namespace ZEK
@@ -112,6 +114,72 @@ const juce::PopupMenu::Item* findItemByPath (const juce::PopupMenu& menu, const 
     return nullptr;
 }
 
+// The plug-in editor an owner lies in (the owner itself when it is one), or null.
+juce::Component* editorOf (juce::Component& owner)
+{
+    if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (&owner))
+        return editor;
+
+    return owner.findParentComponentOfClass<juce::AudioProcessorEditor>();
+}
+
+bool hasKey (const DialogButton& button, const juce::KeyPress& key)
+{
+    return button.shortcutKey == key || button.secondShortcutKey == key;
+}
+
+// Gives Return to the default button (unless a button has it already): the last one
+// whose result is not 0, which is what Escape answers. Returns the default button's
+// index, or -1 when there is none.
+int giveReturnToDefaultButton (std::vector<DialogButton>& buttons)
+{
+    const juce::KeyPress returnKey (juce::KeyPress::returnKey);
+
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (hasKey (buttons[i], returnKey))
+            return (int) i;
+
+    for (auto i = (int) buttons.size(); --i >= 0;)
+    {
+        auto& button = buttons[(size_t) i];
+
+        if (button.result == 0)
+            continue;
+
+        if (! button.shortcutKey.isValid())
+            button.shortcutKey = returnKey;
+        else if (! button.secondShortcutKey.isValid())
+            button.secondShortcutKey = returnKey;
+
+        return i;
+    }
+
+    return buttons.size() == 1 ? 0 : -1;
+}
+
+// The alert's button with this text, or null.
+juce::Button* findButton (juce::AlertWindow& window, const juce::String& text)
+{
+    if (text.isNotEmpty())
+        for (auto* child : window.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+                return button;
+
+    return nullptr;
+}
+
+// Centres a window of its own on target's place on the screen, inside that display.
+void placeOverOnScreen (juce::Component& window, const juce::Component& target)
+{
+    if (! window.isOnDesktop() || ! target.isShowing())
+        return;
+
+    const auto centre = target.getScreenBounds().getCentre();
+
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (centre))
+        window.setBounds (window.getBounds().withCentre (centre).constrainedWithin (display->userArea));
+}
+
 juce::String describeKind (DialogRequest::Kind kind)
 {
     switch (kind)
@@ -211,6 +279,13 @@ DialogAnswer DialogAnswer::files (const juce::Array<juce::File>& chosen)
     return answer;
 }
 
+DialogAnswer DialogAnswer::showWindow()
+{
+    DialogAnswer answer;
+    answer.type = Type::showWindow;
+    return answer;
+}
+
 void DialogLayer::Responder::answerDoesNotFit (const DialogRequest&, const juce::String&)
 {
 }
@@ -236,8 +311,67 @@ struct DialogLayer::Outcome
     std::function<void()> action; // a chosen menu item's action, when the layer runs it
 };
 
-// One request waiting for its answer; it follows its owner and closes when the
-// owner is deleted.
+// The dimmed cover of an editor that its alerts are drawn on: one per editor,
+// shared by the editor's open alerts and deleted with the last of them. It
+// covers the whole editor, above every other child, and follows its size.
+class DialogLayer::Overlay : public juce::Component,
+                             private juce::ComponentListener
+{
+public:
+    explicit Overlay (juce::Component& editorToCover) : editor (&editorToCover)
+    {
+        setAlwaysOnTop (true);
+        setWantsKeyboardFocus (false);
+        editorToCover.addAndMakeVisible (*this);
+        setBounds (editorToCover.getLocalBounds());
+        editorToCover.addComponentListener (this);
+    }
+
+    ~Overlay() override
+    {
+        // Leaving the editor repaints what this covered.
+        if (auto* e = editor.getComponent())
+            e->removeComponentListener (this);
+    }
+
+    juce::Component* getEditor() const noexcept { return editor.getComponent(); }
+
+    /** Centres an alert on the editor, inside its edges. */
+    void place (juce::Component& alert) const
+    {
+        const auto area = getLocalBounds();
+        alert.setBounds (alert.getBounds().withCentre (area.getCentre()).constrainedWithin (area.reduced (edgeMargin)));
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colours::black.withAlpha (dimming));
+    }
+
+    void resized() override
+    {
+        for (auto* alert : getChildren())
+        {
+            alert->sendLookAndFeelChange(); // an alert window lays itself out again for the new size
+            place (*alert);
+        }
+    }
+
+private:
+    void componentMovedOrResized (juce::Component& component, bool, bool wasResized) override
+    {
+        if (wasResized)
+            setBounds (component.getLocalBounds());
+    }
+
+    static constexpr float dimming = 0.6f;
+    static constexpr int edgeMargin = 12;
+
+    juce::Component::SafePointer<juce::Component> editor;
+};
+
+// One request waiting for its answer; it follows its owner (and the editor its
+// alert is drawn in) and closes when either is deleted.
 struct DialogLayer::Pending : private juce::ComponentListener
 {
     Pending (int id, DialogRequest::Kind kind, juce::Component& ownerToFollow) : owner (&ownerToFollow)
@@ -259,10 +393,21 @@ struct DialogLayer::Pending : private juce::ComponentListener
         }
     }
 
+    void followEditor (juce::Component& editorToFollow)
+    {
+        editor = &editorToFollow;
+
+        if (editor != owner)
+            editorToFollow.addComponentListener (this);
+    }
+
     void stopFollowingOwner()
     {
         if (auto* o = owner.getComponent())
             o->removeComponentListener (this);
+
+        if (auto* e = editor.getComponent())
+            e->removeComponentListener (this);
     }
 
     void componentBeingDeleted (juce::Component& component) override
@@ -273,6 +418,7 @@ struct DialogLayer::Pending : private juce::ComponentListener
 
     DialogRequest request;
     juce::Component::SafePointer<juce::Component> owner;
+    juce::Component::SafePointer<juce::Component> editor; // the editor the alert is drawn in, if any
     bool scripted = false;  // shown to a responder rather than in a window
     bool answered = false;  // an answer is on its way to the callback
 
@@ -281,6 +427,7 @@ struct DialogLayer::Pending : private juce::ComponentListener
     std::function<void (const AlertResult&)> onAlert;
     std::function<void (const juce::Array<juce::File>&)> onFiles;
 
+    std::shared_ptr<Overlay> overlay;          // before window: the window leaves it first
     std::unique_ptr<juce::AlertWindow> window;
     std::unique_ptr<juce::FileChooser> chooser;
     juce::Component::SafePointer<juce::Component> menuWindow;
@@ -405,7 +552,7 @@ void DialogLayer::closeDialogsOf (const juce::Component& owner)
     juce::Array<int> ids;
 
     for (auto& p : registry->pending)
-        if (p->owner.getComponent() == &owner)
+        if (auto* o = p->owner.getComponent(); o == &owner || owner.isParentOf (o))
             ids.add (p->request.id);
 
     for (auto id : ids)
@@ -434,7 +581,8 @@ bool DialogLayer::answer (int requestId, const DialogAnswer& answer)
     auto* registry = Registry::getInstanceWithoutCreating();
     auto* pending = registry != nullptr ? registry->find (requestId) : nullptr;
 
-    if (pending == nullptr || ! pending->scripted || pending->answered || answer.type == DialogAnswer::Type::leaveOpen)
+    if (pending == nullptr || ! pending->scripted || pending->answered
+        || answer.type == DialogAnswer::Type::leaveOpen || answer.type == DialogAnswer::Type::showWindow)
         return false;
 
     juce::String whyNot;
@@ -471,6 +619,20 @@ void DialogLayer::present (Pending& pending)
     const auto id = pending.request.id;
     const auto reply = installedResponder->respond (pending.request);
 
+    if (reply.type == DialogAnswer::Type::showWindow)
+    {
+        // Unless the responder answered it meanwhile or its owner has gone.
+        auto* registry = Registry::getInstanceWithoutCreating();
+
+        if (auto* stillOpen = registry != nullptr ? registry->find (id) : nullptr; stillOpen != nullptr && ! stillOpen->answered)
+        {
+            stillOpen->scripted = false;
+            showWindow (*stillOpen);
+        }
+
+        return;
+    }
+
     // The responder may have answered the request itself, or its owner may be gone.
     if (reply.type != DialogAnswer::Type::leaveOpen)
         answer (id, reply);
@@ -506,77 +668,8 @@ void DialogLayer::showWindow (Pending& pending)
 
         case DialogRequest::Kind::alert:
         case DialogRequest::Kind::messageBox:
-        {
-            const auto& request = pending.request.alert;
-
-            if (pending.request.kind == DialogRequest::Kind::messageBox)
-            {
-                // JUCE's message box, made the way its asynchronous message box makes it.
-                pending.window.reset (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
-                    request.title, request.message, request.buttons.front().text, {}, {}, request.icon, 1, &owner));
-            }
-            else
-            {
-                pending.window = std::make_unique<juce::AlertWindow> (request.title, request.message, request.icon, &owner);
-
-                if (request.lookAndFeel != nullptr)
-                    pending.window->setLookAndFeel (request.lookAndFeel);
-
-                for (const auto& field : request.fields)
-                {
-                    if (field.kind == DialogField::Kind::comboBox)
-                    {
-                        pending.window->addComboBox (field.name, field.items, field.label);
-                        auto* combo = pending.window->getComboBoxComponent (field.name);
-                        combo->setEditableText (field.editableText);
-
-                        if (field.selectedIndex != 0)
-                            combo->setSelectedItemIndex (field.selectedIndex, juce::dontSendNotification);
-
-                        if (field.text.isNotEmpty())
-                            combo->setText (field.text, juce::dontSendNotification);
-
-                        if (field.lookAndFeel != nullptr)
-                            combo->setLookAndFeel (field.lookAndFeel);
-                    }
-                    else
-                    {
-                        pending.window->addTextEditor (field.name, field.text, field.label, field.password);
-                    }
-                }
-
-                for (const auto& button : request.buttons)
-                    pending.window->addButton (button.text, button.result, button.shortcutKey, button.secondShortcutKey);
-            }
-
-            pending.window->enterModalState (true, juce::ModalCallbackFunction::create ([id] (int result)
-            {
-                auto* registry = Registry::getInstanceWithoutCreating();
-                auto* p = registry != nullptr ? registry->find (id) : nullptr;
-
-                if (p == nullptr || p->window == nullptr)
-                    return;
-
-                Outcome outcome;
-                outcome.result = result;
-
-                for (const auto& field : p->request.alert.fields)
-                {
-                    if (field.kind == DialogField::Kind::comboBox)
-                    {
-                        if (auto* combo = p->window->getComboBoxComponent (field.name))
-                            outcome.fields[field.name] = combo->getText();
-                    }
-                    else
-                    {
-                        outcome.fields[field.name] = p->window->getTextEditorContents (field.name);
-                    }
-                }
-
-                finish (id, std::move (outcome));
-            }), false);
+            showAlertWindow (pending);
             break;
-        }
 
         case DialogRequest::Kind::fileChooser:
         {
@@ -584,15 +677,150 @@ void DialogLayer::showWindow (Pending& pending)
             pending.chooser = std::make_unique<juce::FileChooser> (request.title, request.startFolder, request.patterns,
                                                                    request.nativeDialog,
                                                                    request.treatFilePackagesAsDirectories);
+            auto& modal = *juce::ModalComponentManager::getInstance();
+            const auto modalBefore = modal.getNumModalComponents();
+
             pending.chooser->launchAsync (request.flags, [id] (const juce::FileChooser& chooser)
             {
                 Outcome outcome;
                 outcome.files = chooser.getResults();
                 finish (id, std::move (outcome));
             });
+
+            // JUCE's own chooser opens in the middle of the screen: it goes over the editor.
+            if (modal.getNumModalComponents() > modalBefore)
+                if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (modal.getModalComponent (0)))
+                    if (auto* o = pending.owner.getComponent())
+                        placeOverOnScreen (*box, editorOf (*o) != nullptr ? *editorOf (*o) : *o);
+
             break;
         }
     }
+}
+
+void DialogLayer::showAlertWindow (Pending& pending)
+{
+    const auto id = pending.request.id;
+    auto& owner = *pending.owner.getComponent();
+    auto request = pending.request.alert;
+    auto& look = request.lookAndFeel != nullptr ? *request.lookAndFeel : owner.getLookAndFeel();
+    const auto defaultButton = giveReturnToDefaultButton (request.buttons);
+
+    // Inside the owner's editor, over its dimmed cover.
+    if (auto* editor = editorOf (owner))
+    {
+        pending.overlay = overlayOf (*editor);
+        pending.followEditor (*editor);
+    }
+
+    auto* centreOn = pending.overlay != nullptr ? static_cast<juce::Component*> (pending.overlay.get()) : &owner;
+
+    if (pending.request.kind == DialogRequest::Kind::messageBox)
+    {
+        // JUCE's message box, made the way its asynchronous message box makes it.
+        pending.window.reset (look.createAlertWindow (request.title, request.message, request.buttons.front().text,
+                                                      {}, {}, request.icon, 1, centreOn));
+    }
+    else
+    {
+        pending.window = std::make_unique<juce::AlertWindow> (request.title, request.message, request.icon, centreOn);
+    }
+
+    auto& window = *pending.window;
+
+    // A child of the cover before anything is laid out: the window's size follows
+    // its parent's. Its rounded corners show the dimmed editor.
+    if (pending.overlay != nullptr)
+    {
+        pending.overlay->addChildComponent (window);
+        window.setOpaque (false);
+    }
+
+    window.setLookAndFeel (&look); // which lays it out again, now for its parent
+
+    if (pending.request.kind == DialogRequest::Kind::alert)
+    {
+        for (const auto& field : request.fields)
+        {
+            if (field.kind == DialogField::Kind::comboBox)
+            {
+                window.addComboBox (field.name, field.items, field.label);
+                auto* combo = window.getComboBoxComponent (field.name);
+                combo->setEditableText (field.editableText);
+
+                if (field.selectedIndex != 0)
+                    combo->setSelectedItemIndex (field.selectedIndex, juce::dontSendNotification);
+
+                if (field.text.isNotEmpty())
+                    combo->setText (field.text, juce::dontSendNotification);
+
+                if (field.lookAndFeel != nullptr)
+                    combo->setLookAndFeel (field.lookAndFeel);
+            }
+            else
+            {
+                window.addTextEditor (field.name, field.text, field.label, field.password);
+            }
+        }
+
+        for (const auto& button : request.buttons)
+            window.addButton (button.text, button.result, button.shortcutKey, button.secondShortcutKey);
+    }
+
+    if (pending.overlay != nullptr)
+        pending.overlay->place (window);
+
+    window.enterModalState (true, juce::ModalCallbackFunction::create ([id] (int result)
+    {
+        auto* registry = Registry::getInstanceWithoutCreating();
+        auto* p = registry != nullptr ? registry->find (id) : nullptr;
+
+        if (p == nullptr || p->window == nullptr)
+            return;
+
+        Outcome outcome;
+        outcome.result = result;
+
+        for (const auto& field : p->request.alert.fields)
+        {
+            if (field.kind == DialogField::Kind::comboBox)
+            {
+                if (auto* combo = p->window->getComboBoxComponent (field.name))
+                    outcome.fields[field.name] = combo->getText();
+            }
+            else
+            {
+                outcome.fields[field.name] = p->window->getTextEditorContents (field.name);
+            }
+        }
+
+        finish (id, std::move (outcome));
+    }), false);
+
+    // Typing goes to the first text editor; without one Return and Escape go to the
+    // default button (a focused button would take Return for itself).
+    const auto firstEditor = std::find_if (request.fields.begin(), request.fields.end(),
+                                           [] (const DialogField& f) { return f.kind == DialogField::Kind::textEditor; });
+
+    if (firstEditor != request.fields.end())
+    {
+        if (auto* editor = window.getTextEditor (firstEditor->name))
+            editor->grabKeyboardFocus();
+    }
+    else if (auto* button = findButton (window, defaultButton >= 0 ? request.buttons[(size_t) defaultButton].text : juce::String()))
+    {
+        button->grabKeyboardFocus();
+    }
+}
+
+std::shared_ptr<DialogLayer::Overlay> DialogLayer::overlayOf (juce::Component& editor)
+{
+    if (auto* registry = Registry::getInstanceWithoutCreating())
+        for (auto& p : registry->pending)
+            if (p->overlay != nullptr && p->overlay->getEditor() == &editor)
+                return p->overlay;
+
+    return std::make_shared<Overlay> (editor);
 }
 
 DialogLayer::Outcome DialogLayer::resolve (const Pending& pending, const DialogAnswer& answer, juce::String& whyNot)
@@ -716,6 +944,7 @@ void DialogLayer::finish (int requestId, Outcome outcome)
     pending->stopFollowingOwner();
     pending->menuWindow = nullptr; // JUCE deletes a menu's window itself
     pending->window.reset();       // its fields have been read
+    pending->overlay.reset();      // the editor shows again what it covered
 
     // The chooser may still be inside the call that brought this answer.
     if (pending->chooser != nullptr)

@@ -71,8 +71,22 @@
 //         model.loadPreset (files.isEmpty() ? juce::File() : files.getFirst(), false);
 //     });
 //
+// Where things are shown: an alert or message box whose owner lies inside a
+// plug-in editor is drawn inside that editor, over a dimmed cover of the whole
+// editor, centred on it and sized to fit it; the cover goes with the last of
+// the editor's alerts, or with the editor. Return presses the alert's default
+// button (the one given Return, else the last one whose result is not 0) and
+// Escape answers 0; the first text editor, or else the default button, has the
+// keyboard focus. Without an editor around its owner an alert is a window of
+// its own, centred on the owner. An alert is drawn in the request's look, or in
+// its owner's when the request names none; a menu in its own look (JUCE's
+// default when it has none). Menus and file choosers are windows of their own;
+// JUCE's file chooser (used when the desktop offers no native one) opens over
+// the editor.
+//
 // Tests install a DialogLayer::Responder (tests/ui/ScriptedDialogs.h is a ready
-// one) that sees every request and answers it; then no window opens at all.
+// one) that sees every request and answers it; then no window opens at all,
+// unless the responder answers a request with DialogAnswer::showWindow().
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -206,7 +220,8 @@ struct DialogAnswer
         button,      ///< alert: a button's result and the texts typed into its fields
         menuItem,    ///< menu: the first item in shown order with this ID
         menuPath,    ///< menu: the item reached through these texts (sub-menus, then the item)
-        files        ///< file chooser: the chosen files
+        files,       ///< file chooser: the chosen files
+        showWindow   ///< the request is shown in its real window, to be answered there
     };
 
     Type type = Type::cancel;
@@ -222,6 +237,9 @@ struct DialogAnswer
     static DialogAnswer menuItem (int itemId);
     static DialogAnswer menuPath (const juce::StringArray& texts);
     static DialogAnswer files (const juce::Array<juce::File>& chosen);
+    /** Shows the request as it would be shown without a responder (only as the reply
+        to respond(), not through DialogLayer::answer). */
+    static DialogAnswer showWindow();
 };
 
 class DialogLayer
@@ -238,14 +256,15 @@ public:
                           const juce::PopupMenu::Options& options,
                           std::function<void (int itemId)> onResult = {});
 
-    /** Shows a modal alert window with the request's title, message, icon, fields and
-        buttons; onResult gets the pressed button's result and the fields' texts. */
+    /** Shows a modal alert with the request's title, message, icon, fields and
+        buttons (inside the owner's editor when there is one); onResult gets the
+        pressed button's result and the fields' texts. */
     static void showAlert (juce::Component& owner, const AlertRequest& request,
                            std::function<void (const AlertResult&)> onResult);
 
     /** Shows a message box that needs no answer: icon, title, message and one button
         (JUCE's default "OK" when buttonText is empty, closed by Return or Escape), in
-        the default look. The caller goes on at once. */
+        the owner's look. The caller goes on at once. */
     static void showMessageBox (juce::Component& owner, juce::MessageBoxIconType icon,
                                 const juce::String& title, const juce::String& message,
                                 const juce::String& buttonText = {});
@@ -257,9 +276,11 @@ public:
     /** True while a request of this owner waits for its answer. */
     static bool hasOpenDialog (const juce::Component& owner);
 
-    /** Closes the owner's open dialogs without an answer. An owner that gives its
-        own look-and-feels to a menu or dialog calls this first in its destructor, so
-        no window outlives the look it draws with. */
+    /** Closes without an answer the open dialogs of owner and of every component
+        inside it (an editor closes all of its own this way). An owner that gives
+        its own look-and-feels to a menu or dialog (an alert takes its owner's look
+        when the request names none) calls this first in its destructor, so no
+        window outlives the look it draws with. */
     static void closeDialogsOf (const juce::Component& owner);
 
     /** JUCE deletes a closed menu's windows a moment after it closes: windows still
@@ -310,10 +331,13 @@ private:
     struct Pending;
     struct Outcome;
     class Registry;
+    class Overlay;
 
     static Pending& open (juce::Component& owner, DialogRequest::Kind kind);
     static void present (Pending& pending);
     static void showWindow (Pending& pending);
+    static void showAlertWindow (Pending& pending);
+    static std::shared_ptr<Overlay> overlayOf (juce::Component& editor);
     static Outcome resolve (const Pending& pending, const DialogAnswer& answer, juce::String& whyNot);
     static void finish (int requestId, Outcome outcome);
     static void close (int requestId);

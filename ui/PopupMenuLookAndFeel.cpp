@@ -1,5 +1,7 @@
 #include "PopupMenuLookAndFeel.h"
 
+#include "AlertBoxPainter.h"
+
 namespace ZEK
 {
 PopupMenuLookAndFeel::PopupMenuLookAndFeel() = default;
@@ -9,5 +11,11 @@ PopupMenuLookAndFeel::~PopupMenuLookAndFeel() = default;
 juce::Font PopupMenuLookAndFeel::getPopupMenuFont()
 {
     return juce::Font (popupFontHeight, juce::Font::plain);
+}
+
+void PopupMenuLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,
+                                         juce::TextLayout& textLayout)
+{
+    AlertBoxPainter::paint (*this, g, alert, textLayout);
 }
 } // namespace ZEK

@@ -1,4 +1,5 @@
-// The look of the framework's popup menus: JUCE's V4 look with a larger menu font.
+// The look of the framework's popup menus and dialogs: JUCE's V4 look with a
+// larger menu font and alert boxes drawn by AlertBoxPainter.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,6 +15,9 @@ public:
 
     /** A plain font of popupFontHeight. */
     juce::Font getPopupMenuFont() override;
+    /** The box with its icon inside it and its text laid out to fit (AlertBoxPainter). */
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& textLayout) override;
 
     float popupFontHeight = 32.0f;   // pixels
 

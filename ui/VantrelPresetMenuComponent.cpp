@@ -123,6 +123,9 @@ void VantrelPresetMenuComponent::rebuildMenus()
     // JUCE greys out a sub-menu without items.
     loadMenu->addSubMenu ("Factory Presets", *factoryMenu, true);
     loadMenu->addSubMenu ("User Presets", *userMenu, true);
+
+    // Drawn in the bar's look, which knows the size of the bar's editor.
+    loadMenu->setLookAndFeel (&getLookAndFeel());
 }
 
 void VantrelPresetMenuComponent::addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu,
@@ -219,6 +222,7 @@ void VantrelPresetMenuComponent::showSaveMenu()
         saveMenu->addItem ("Overwrite current preset", [this, current] { confirmOverwriteCurrentPreset (current); });
 
     saveMenu->addItem ("Save as new preset...", [this] { showNewPresetDialog(); });
+    saveMenu->setLookAndFeel (&getLookAndFeel());
 
     ZEK::DialogLayer::showMenu (*this, *saveMenu,
                                 PopupMenu::Options().withTargetComponent (saveButton.get()).withMinimumWidth (195));

@@ -228,6 +228,9 @@ VantrelZirnaAudioProcessorEditor::VantrelZirnaAudioProcessorEditor (VantrelZirna
     if (&juce::LookAndFeel::getDefaultLookAndFeel() != &defaultLook.getObject())
         defaultLook->installAsDesktopDefault();
 
+    presetBar.setLookAndFeel (&menuLook);
+    settingsMenu.setLookAndFeel (&menuLook);
+
     repaintEveryTick = false;
     addParameterListeners();
 
@@ -275,9 +278,11 @@ VantrelZirnaAudioProcessorEditor::VantrelZirnaAudioProcessorEditor (VantrelZirna
 
 VantrelZirnaAudioProcessorEditor::~VantrelZirnaAudioProcessorEditor()
 {
-    // Menus close before the controls and looks they point at go.
+    // Menus and dialogs (the preset bar's too) close before the controls and looks
+    // they point at go.
     ZEK::DialogLayer::closeDialogsOf (sizeBox);
     ZEK::DialogLayer::closeDialogsOf (*this);
+    ZEK::DialogLayer::releaseLook (menuLook);
     stopTimer();
 
     removeParameterListeners();
@@ -795,7 +800,7 @@ void VantrelZirnaAudioProcessorEditor::resized()
     ZEKAudioProcessorEditorBase::resized();
 
     const auto s = uiScale;
-    defaultLook->popupFontHeight = 20.0f * s;
+    menuLook.popupFontHeight = 20.0f * s;
 
     // Bubble offsets are pixels: products with the scale truncated toward zero.
     const juce::Point<int> bigOffset { 0, (int) (-20.0f * s) };
@@ -1349,9 +1354,8 @@ void VantrelZirnaAudioProcessorEditor::toggleSizeMenuAction()
         return;
     }
 
-    defaultLook->popupFontHeight = 20.0f * uiScale;
-
     juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLook);
 
     for (int i = 0; i < sizeBox.getNumItems(); ++i)
     {
@@ -1373,8 +1377,6 @@ void VantrelZirnaAudioProcessorEditor::toggleSizeMenuAction()
 
 void VantrelZirnaAudioProcessorEditor::showSettingsMenuAction()
 {
-    defaultLook->popupFontHeight = 20.0f * uiScale;
-
     ZEK::DialogLayer::showMenu (*this, settingsMenu, juce::PopupMenu::Options().withTargetComponent (&settingsButton),
                                 [this] (int id)
                                 {

@@ -188,6 +188,9 @@ public:
     //==========================================================================
     // Shared looks first: they outlive every control that draws with them.
     juce::SharedResourcePointer<VantrelZirnaDefaultLookAndFeel> defaultLook;
+    /** The product look at this editor's size, for its menus and dialogs (the preset
+        bar's included): another editor at another size leaves them alone. */
+    VantrelZirnaDefaultLookAndFeel menuLook;
     std::unique_ptr<juce::ZEKLookAndFeel> bigKnobLook, animationLook, sectionKnobLook,
                                           utilityKnobLook, meterLook, plainButtonLook;
 

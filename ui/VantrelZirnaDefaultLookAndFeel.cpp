@@ -1,5 +1,7 @@
 #include "VantrelZirnaDefaultLookAndFeel.h"
 
+#include "AlertBoxPainter.h"
+
 #include <BinaryData.h>
 
 #include <algorithm>
@@ -103,4 +105,8 @@ juce::Typeface::Ptr VantrelZirnaDefaultLookAndFeel::getTypefaceForFont (const ju
         return font.isItalic() && italicTypeface != nullptr ? italicTypeface : typeface;
 
     return LookAndFeel_V4::getTypefaceForFont (font);
+void VantrelZirnaDefaultLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
+                                                  const juce::Rectangle<int>&, juce::TextLayout& textLayout)
+{
+    ZEK::AlertBoxPainter::paint (*this, g, alert, textLayout);
 }

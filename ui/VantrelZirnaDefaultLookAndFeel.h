@@ -37,6 +37,9 @@ public:
     /** For the default sans-serif font and the embedded family: italicTypeface
         when the font is italic, else typeface; other families as JUCE finds them. */
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+    /** The box with its icon inside it and its text laid out to fit (ZEK::AlertBoxPainter). */
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& textLayout) override;
 
     juce::Typeface::Ptr typeface;         // the embedded font's typeface, shared
     juce::Typeface::Ptr italicTypeface;   // its italic face, shared

@@ -57,5 +57,14 @@ else
     echo "FAIL editor: $(cat "$work/err"; ls "$work/editor" 2>/dev/null | wc -l) files"; failed=$((failed + 1))
 fi
 
+# The dialogs set opens the editor's alerts inside it, at every size.
+if "$tool" "$work/dialogs" --set dialogs >/dev/null 2>"$work/err" \
+   && [ "$(ls "$work/dialogs"/dialog_*.png | wc -l)" -eq 12 ] \
+   && [ "$(png_size "$work/dialogs/dialog_new_preset_small.png")" = "420x604" ]; then
+    echo "ok   dialogs: 12 pictures"; passed=$((passed + 1))
+else
+    echo "FAIL dialogs: $(cat "$work/err"; ls "$work/dialogs" 2>/dev/null | wc -l) files"; failed=$((failed + 1))
+fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

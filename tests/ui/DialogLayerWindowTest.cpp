@@ -132,3 +132,31 @@ TEST_F (DialogWindowOnDesktop, MenuMessageBoxAndFileChooserCloseWithTheirOwner)
     EXPECT_EQ (modal().getNumModalComponents(), 0);
     EXPECT_EQ (answers, 0);
 }
+
+// Return presses the default button (here the last one that answers something
+// other than 0, which has the keyboard focus) and Escape answers 0.
+TEST_F (DialogWindowOnDesktop, ReturnPressesTheDefaultButtonAndEscapeAnswersZero)
+{
+    ZEK::AlertRequest question;
+    question.title = "Overwrite preset";
+    question.message = "Overwrite existing preset?";
+    question.buttons = { { "No", 0 }, { "Yes", 1 }, { "Later", 0 } };
+
+    for (const auto& [key, expected] : { std::pair { juce::KeyPress::returnKey, 1 }, { juce::KeyPress::escapeKey, 0 } })
+    {
+        SCOPED_TRACE (key);
+        int result = -1;
+        DialogLayer::showAlert (*owner, question, [&] (const ZEK::AlertResult& r) { result = r.button; });
+
+        auto* window = openWindow<juce::AlertWindow>();
+        ASSERT_NE (window, nullptr);
+        auto* focused = dynamic_cast<juce::TextButton*> (juce::Component::getCurrentlyFocusedComponent());
+        ASSERT_NE (focused, nullptr);
+        EXPECT_EQ (focused->getButtonText(), "Yes");
+
+        juce::Component& keyTarget = *window;
+        EXPECT_TRUE (keyTarget.keyPressed (juce::KeyPress (key)));
+        runMessageLoopFor (100);
+        EXPECT_EQ (result, expected);
+    }
+}

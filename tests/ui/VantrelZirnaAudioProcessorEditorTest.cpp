@@ -95,7 +95,7 @@ TEST_F (ProductEditor, BoundsOfEachKindOfControlAtMediumScale)
 
     EXPECT_FLOAT_EQ (e.hintLabel.getFont().getHeight(), 18.0f * 0.8f);
     EXPECT_FLOAT_EQ (e.filterTitle.getFont().getHeight(), 13.0f);
-    EXPECT_FLOAT_EQ (e.defaultLook->popupFontHeight, 16.0f);
+    EXPECT_FLOAT_EQ (e.menuLook.popupFontHeight, 16.0f);
     EXPECT_FLOAT_EQ (e.popupLook.popupFontHeight, 20.0f);
 }
 
