@@ -105,6 +105,8 @@ juce::Typeface::Ptr VantrelZirnaDefaultLookAndFeel::getTypefaceForFont (const ju
         return font.isItalic() && italicTypeface != nullptr ? italicTypeface : typeface;
 
     return LookAndFeel_V4::getTypefaceForFont (font);
+}
+
 void VantrelZirnaDefaultLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,
                                                   const juce::Rectangle<int>&, juce::TextLayout& textLayout)
 {
