@@ -255,12 +255,14 @@ struct OpenEditor
     std::unique_ptr<HostWindow> window;
     double constructMs = 0.0;    // createEditor
     double firstPaintMs = 0.0;   // from the start of construction to the end of the first paint
+    double firstPaintCpuMs = 0.0;// the message thread's CPU time over the same span
 };
 
 OpenEditor openEditor (VantrelZirnaAudioProcessor& processor)
 {
     OpenEditor open;
     const auto start = nowMs();
+    const auto startCpu = threadCpuMs();
     open.editor.reset (processor.createEditorIfNeeded());
     if (open.editor == nullptr)
         fail ("the processor made no editor");
@@ -270,6 +272,7 @@ OpenEditor openEditor (VantrelZirnaAudioProcessor& processor)
     if (! runMessagesUntil ([&] { return open.window->paints > 0; }, 10000.0))
         fail ("the editor's window was never painted");
     open.firstPaintMs = open.window->firstPaintMs - start;
+    open.firstPaintCpuMs = threadCpuMs() - startCpu;
     return open;
 }
 
@@ -640,6 +643,7 @@ juce::String childFirstOpening()
     processor.reset();
 
     return "result first=" + fixed (open.firstPaintMs, 2) + " construct=" + fixed (open.constructMs, 2)
+           + " firstcpu=" + fixed (open.firstPaintCpuMs, 2)
            + " heap=" + fixed (heapOpen, 2) + " heapswept=" + fixed (heapAfterSweep, 2) + " peak=" + fixed (peak, 1)
            + " frames=" + juce::String (sweep.frames) + " worstwork=" + fixed (sweep.worstFrameWorkMs, 2)
            + " medianwork=" + fixed (sweep.medianFrameWorkMs, 2) + " worstgap=" + fixed (sweep.worstGapMs, 2)
@@ -914,7 +918,8 @@ int main (int argc, char** argv)
                 << "of noise.\n\n"
                 << "| Figure | Value | Target |\n|---|---|---|\n"
                 << "| First opening in a process: construction to first paint | " << spread (firstMs, 1)
-                << " ms (construction " << fixed (median (valuesOf (firsts, "construct")), 1) << " ms) | at most 150 ms: "
+                << " ms (construction " << fixed (median (valuesOf (firsts, "construct")), 1) << " ms; the message thread's CPU time "
+                << fixed (median (valuesOf (firsts, "firstcpu")), 1) << " ms) | at most 150 ms: "
                 << pass (median (firstMs) <= 150.0) << " |\n"
                 << "| Memory held by the open editor, first instance (heap) | " << spread (firstHeap, 1)
                 << " MiB | at most 48 MiB: " << pass (median (firstHeap) <= 48.0) << " |\n"

@@ -24,7 +24,18 @@ void AnimatedComponent::setValue (float x)
         x = (float) ((1.0 - (double) c) * (double) value + (double) (c * x));
     }
 
+    const auto previous = value;
     value = x;
+
+    // While on screen, the frames after the new one are decoded ahead.
+    if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&getLookAndFeel()); look != nullptr && isShowing())
+    {
+        const auto shown = look->getFilmstripFrameIndex (value);
+        const auto before = look->getFilmstripFrameIndex (previous);
+
+        if (shown != before)
+            look->frames.decodeAhead (shown, before);
+    }
 }
 
 void AnimatedComponent::paint (juce::Graphics& g)

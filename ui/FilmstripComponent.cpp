@@ -26,11 +26,22 @@ void FilmstripComponent::setValue (float x)
 
     const auto frameBefore = frameIndexFor (value);
     value = x;
+    const auto frameAfter = frameIndexFor (value);
 
     // Only a new frame is worth a repaint: a meter decaying towards zero keeps
-    // changing its value long after it shows the bottom frame.
-    if (frameIndexFor (value) != frameBefore)
+    // changing its value long after it shows the bottom frame. While on screen,
+    // the frames after the new one are decoded ahead.
+    if (frameAfter != frameBefore)
+    {
         dirty = true;
+        decodeAhead (frameAfter, frameBefore);
+    }
+}
+
+void FilmstripComponent::decodeAhead (int shownFrame, int previousFrame)
+{
+    if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&getLookAndFeel()); look != nullptr && isShowing())
+        look->frames.decodeAhead (shownFrame, previousFrame);
 }
 
 int FilmstripComponent::frameIndexFor (float v)

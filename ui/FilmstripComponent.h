@@ -43,6 +43,7 @@ public:
 
 private:
     int frameIndexFor (float v);
+    void decodeAhead (int shownFrame, int previousFrame);
 
     float value = 0.0f;
     bool dirty = false;

@@ -34,14 +34,22 @@ void ZEKFilmstrip::setValue (float x)
 
     if (index != currentFrame)
     {
+        // The frame is decoded when it is painted; while the widget is on
+        // screen, the frames after it are decoded ahead meanwhile.
+        if (isShowing())
+            frames.decodeAhead (index, currentFrame);
+
         currentFrame = index;
-        currentFrameImage = frames.getFrame (index, false);
+        currentFrameImage = {};
         dirty = true;
     }
 }
 
 void ZEKFilmstrip::paint (Graphics& g)
 {
+    if (currentFrameImage.isNull() && currentFrame >= 0)
+        currentFrameImage = frames.getFrame (currentFrame, false);
+
     if (currentFrameImage.isNull())
         return;
 
@@ -49,7 +57,7 @@ void ZEKFilmstrip::paint (Graphics& g)
 
     if (! coloured)
     {
-        // A copy: the frame shares its pixels with the cached strip.
+        // A copy: the frame shares its pixels with the strip's cache.
         frame = currentFrameImage.createCopy();
         frame.desaturate();
     }

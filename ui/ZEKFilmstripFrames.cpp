@@ -2,6 +2,8 @@
 
 #include "ZEKImageLoader.h"
 
+#include <iterator>
+
 namespace juce
 {
 void ZEKFilmstripFrames::setImages (const String& imageName, const String& alternateImageName,
@@ -12,19 +14,19 @@ void ZEKFilmstripFrames::setImages (const String& imageName, const String& alter
     if (loader == nullptr || frameCount < 1)
         return;
 
-    auto strip = loader->getImage (imageName, folder);
-    auto alternate = loader->getImage (alternateImageName, folder);
+    auto strip = loader->getStrip (imageName, folder);
+    auto alternate = alternateImageName == imageName ? strip : loader->getStrip (alternateImageName, folder);
 
-    if (strip.isNull())
+    if (strip == nullptr)
         return;
 
-    const auto newFrameWidth = strip.getWidth();
-    const auto newFrameHeight = strip.getHeight() / frameCount;
+    const auto newFrameWidth = strip->getWidth();
+    const auto newFrameHeight = strip->getHeight() / frameCount;
 
     if (newFrameWidth < 1 || newFrameHeight < 1)
         return;
 
-    if (alternate.isNull())
+    if (alternate == nullptr)
         alternate = strip;
 
     image = strip;
@@ -35,25 +37,52 @@ void ZEKFilmstripFrames::setImages (const String& imageName, const String& alter
     frameHeight = newFrameHeight;
 }
 
+Rectangle<int> ZEKFilmstripFrames::frameArea (int index) const noexcept
+{
+    index = jlimit (0, numFrames - 1, index);
+
+    return horizontal ? Rectangle<int> (index * frameWidth, 0, frameWidth, frameHeight)
+                      : Rectangle<int> (0, index * frameHeight, frameWidth, frameHeight);
+}
+
 Image ZEKFilmstripFrames::getFrame (int index, bool alternate) const
 {
     const auto& source = alternate ? alternateImage : image;
 
-    if (numFrames < 1 || source.isNull())
+    if (numFrames < 1 || source == nullptr)
         return {};
 
-    index = jlimit (0, numFrames - 1, index);
+    return source->getArea (frameArea (index));
+}
 
-    const auto area = horizontal ? Rectangle<int> (index * frameWidth, 0, frameWidth, frameHeight)
-                                 : Rectangle<int> (0, index * frameHeight, frameWidth, frameHeight);
+void ZEKFilmstripFrames::decodeAhead (int shownIndex, int previousIndex) const
+{
+    if (numFrames < 2 || image == nullptr || shownIndex < 0 || shownIndex >= numFrames)
+        return;
 
-    return source.getClippedImage (area);
+    const auto step = previousIndex < 0 || previousIndex == shownIndex ? 0 : shownIndex - previousIndex;
+    const int likely[] = { step != 0 ? shownIndex + step : shownIndex + 1,
+                           step != 0 ? shownIndex + 2 * step : shownIndex - 1 };
+
+    // The strip decodes the frame asked for last first: the nearest one. A
+    // step past the end of the strip stops at the end.
+    for (int i = (int) std::size (likely); --i >= 0;)
+    {
+        const auto index = jlimit (0, numFrames - 1, likely[i]);
+
+        if (index == shownIndex)
+            continue;
+
+        const auto area = frameArea (index);
+        image->decodeAhead (horizontal ? Range<int> (0, image->getHeight())
+                                       : Range<int> (area.getY(), area.getBottom()));
+    }
 }
 
 void ZEKFilmstripFrames::clear()
 {
-    image = {};
-    alternateImage = {};
+    image = nullptr;
+    alternateImage = nullptr;
     numFrames = 0;
     frameWidth = 0;
     frameHeight = 0;

@@ -93,6 +93,21 @@ void ZEKLookAndFeel::drawRotarySlider (Graphics& g, int x, int y, int width, int
 
     auto frame = frames.getFrame (index, slider.isMouseOverOrDragging());
 
+    // The frames a turning knob is likely to show next are decoded ahead, from
+    // the frame it showed before (kept with the knob: a look draws many knobs).
+    if (slider.isShowing())
+    {
+        static const Identifier shownFrame ("zekShownFrame");
+        auto& properties = slider.getProperties();
+        const auto previous = (int) properties.getWithDefault (shownFrame, -1);
+
+        if (previous != index)
+        {
+            frames.decodeAhead (index, previous);
+            properties.set (shownFrame, index);
+        }
+    }
+
     if (frame.isNull())
         return;
 
