@@ -24,18 +24,7 @@ void AnimatedComponent::setValue (float x)
         x = (float) ((1.0 - (double) c) * (double) value + (double) (c * x));
     }
 
-    const auto previous = value;
     value = x;
-
-    // While on screen, the frames after the new one are decoded ahead.
-    if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&getLookAndFeel()); look != nullptr && isShowing())
-    {
-        const auto shown = look->getFilmstripFrameIndex (value);
-        const auto before = look->getFilmstripFrameIndex (previous);
-
-        if (shown != before)
-            look->frames.decodeAhead (shown, before);
-    }
 }
 
 void AnimatedComponent::paint (juce::Graphics& g)
@@ -67,5 +56,13 @@ void AnimatedComponent::timerCallback()
 
     setValue (next);
     repaint();
+
+    // The frames of the next two ticks, decoded ahead while on screen.
+    if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&getLookAndFeel()); look != nullptr && isShowing())
+    {
+        const auto after = [this] (float phase) { return phase + step > 1.0f ? 0.0f : phase + step; };
+        look->frames.decodeAhead ({ look->getFilmstripFrameIndex (value), look->getFilmstripFrameIndex (after (value)),
+                                    look->getFilmstripFrameIndex (after (after (value))) });
+    }
 }
 } // namespace ZEK

@@ -43,7 +43,7 @@ public:
 
 private:
     int frameIndexFor (float v);
-    void decodeAhead (int shownFrame, int previousFrame);
+    void decodeAhead (float move);
 
     float value = 0.0f;
     bool dirty = false;

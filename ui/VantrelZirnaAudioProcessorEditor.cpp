@@ -3,6 +3,7 @@
 #include "BuildStamp.h"
 #include "DesktopLauncher.h"
 #include "DialogLayer.h"
+#include "PngRowDecoder.h"
 #include "ZEKImageLoader.h"
 #include "engine/ParamIds.h"
 
@@ -191,7 +192,20 @@ VantrelZirnaAudioProcessorEditor::~VantrelZirnaAudioProcessorEditor()
 //==============================================================================
 juce::Image VantrelZirnaAudioProcessorEditor::image (const char* data, int size) const
 {
-    return juce::ImageCache::getFromMemory (data, size);
+    // In JUCE's image cache under the key getFromMemory would give it, decoded
+    // by the row decoder: the same pixels in about half the time.
+    const auto key = (juce::int64) (juce::pointer_sized_int) data;
+    auto decoded = juce::ImageCache::getFromHashCode (key);
+
+    if (decoded.isNull())
+    {
+        decoded = ZEK::PngRowDecoder::decode (data, (size_t) size);
+
+        if (decoded.isValid())
+            juce::ImageCache::addImageToCache (decoded, key);
+    }
+
+    return decoded;
 }
 
 void VantrelZirnaAudioProcessorEditor::registerImages()

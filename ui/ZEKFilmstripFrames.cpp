@@ -55,25 +55,15 @@ Image ZEKFilmstripFrames::getFrame (int index, bool alternate) const
     return source->getArea (frameArea (index));
 }
 
-void ZEKFilmstripFrames::decodeAhead (int shownIndex, int previousIndex) const
+void ZEKFilmstripFrames::decodeAhead (std::initializer_list<int> indexes) const
 {
-    if (numFrames < 2 || image == nullptr || shownIndex < 0 || shownIndex >= numFrames)
+    if (numFrames < 1 || image == nullptr)
         return;
 
-    const auto step = previousIndex < 0 || previousIndex == shownIndex ? 0 : shownIndex - previousIndex;
-    const int likely[] = { step != 0 ? shownIndex + step : shownIndex + 1,
-                           step != 0 ? shownIndex + 2 * step : shownIndex - 1 };
-
-    // The strip decodes the frame asked for last first: the nearest one. A
-    // step past the end of the strip stops at the end.
-    for (int i = (int) std::size (likely); --i >= 0;)
+    // The strip decodes the rows asked for last first.
+    for (auto index = std::rbegin (indexes); index != std::rend (indexes); ++index)
     {
-        const auto index = jlimit (0, numFrames - 1, likely[i]);
-
-        if (index == shownIndex)
-            continue;
-
-        const auto area = frameArea (index);
+        const auto area = frameArea (*index);
         image->decodeAhead (horizontal ? Range<int> (0, image->getHeight())
                                        : Range<int> (area.getY(), area.getBottom()));
     }

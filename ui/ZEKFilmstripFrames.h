@@ -30,11 +30,11 @@ public:
         record holds no frames or the frame does not decode. */
     Image getFrame (int index, bool alternate) const;
 
-    /** After the strip has moved from frame previousIndex to shownIndex, asks for
-        the frames it is likely to show next to be decoded off the message thread:
-        one and two steps further the same way, or both neighbours when it has not
-        moved (previousIndex -1: nothing shown before). Returns at once. */
-    void decodeAhead (int shownIndex, int previousIndex) const;
+    /** Asks for frames of the strip to be decoded off the message thread, the
+        most urgent first: the widget's frame before it is painted, the frames
+        it is likely to show next. Indexes are limited to the strip; frames
+        decoded already are skipped. Returns at once. */
+    void decodeAhead (std::initializer_list<int> indexes) const;
 
     /** Releases both strips and zeroes the counts and sizes. */
     void clear();

@@ -93,19 +93,23 @@ void ZEKLookAndFeel::drawRotarySlider (Graphics& g, int x, int y, int width, int
 
     auto frame = frames.getFrame (index, slider.isMouseOverOrDragging());
 
-    // The frames a turning knob is likely to show next are decoded ahead, from
-    // the frame it showed before (kept with the knob: a look draws many knobs).
+    // Frames decoded ahead: those of the next two positions of a turning knob
+    // if it keeps turning as it turned since it was last drawn (the position
+    // is kept with the knob: a look draws many knobs), both neighbours of a
+    // knob at rest under the mouse, where a drag is likely to go.
     if (slider.isShowing())
     {
-        static const Identifier shownFrame ("zekShownFrame");
+        static const Identifier drawnPosition ("zekDrawnPosition");
         auto& properties = slider.getProperties();
-        const auto previous = (int) properties.getWithDefault (shownFrame, -1);
+        const auto previous = (float) (double) properties.getWithDefault (drawnPosition, (double) sliderPos);
+        const auto move = sliderPos - previous;
 
-        if (previous != index)
-        {
-            frames.decodeAhead (index, previous);
-            properties.set (shownFrame, index);
-        }
+        if (move != 0.0f)
+            frames.decodeAhead ({ getKnobFrameIndex (sliderPos + move), getKnobFrameIndex (sliderPos + 2.0f * move) });
+        else if (slider.isMouseOverOrDragging())
+            frames.decodeAhead ({ index + 1, index - 1 });
+
+        properties.set (drawnPosition, (double) sliderPos);
     }
 
     if (frame.isNull())

@@ -245,3 +245,44 @@ TEST (ZEKFilmstrip, AFrameIsDecodedWhenItIsFirstPainted)
     EXPECT_EQ (paintedFrame (strip), 4);
     EXPECT_EQ (strip.getFrames().image->getCachedBytes(), (size_t) (frameW * frameH * 4));
 }
+
+// On screen, a moving strip has its frame decoded before the tick paints it,
+// and the frames of the next two values if it keeps moving the same way.
+TEST (ZEKFilmstripOnDesktop, TheFramesOfTheNextValuesAreDecodedAhead)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+
+    const auto whole = UiTest::makeStrip (frameW, frameH, 20);
+    juce::MemoryBlock runs;
+
+    for (int index = 0; index < 20; ++index)
+    {
+        juce::MemoryOutputStream png;
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (whole.getClippedImage ({ 0, index * frameH, frameW, frameH }).createCopy(), png));
+        runs.append (png.getData(), png.getDataSize());
+    }
+
+    const auto name = UiTest::uniqueName ("FRAMES");
+    UiTest::registerBytes (name, runs);
+
+    juce::ZEKFilmstrip strip (name, 20);
+    strip.setSize (frameW * 4, frameH * 4);
+    UiTest::DesktopWindow window (strip);
+    auto& cache = *strip.getFrames().image;
+    cache.setCacheLimit (0);
+    cache.setCacheLimit (juce::ZEKStripImage::defaultCacheBytes);
+
+    strip.setValue (0.1f);   // frame 1 (19 x 0.1)
+    strip.setValue (0.2f);   // frame 3; moving by 0.1: frames 5 and 7 next
+    const auto rows = [] (int index) { return juce::Range<int> (index * frameH, (index + 1) * frameH); };
+
+    for (const auto index : { 3, 5, 7 })
+    {
+        for (int i = 0; i < 500 && ! cache.isDecoded (rows (index)); ++i)
+            juce::Thread::sleep (10);
+        EXPECT_TRUE (cache.isDecoded (rows (index))) << index;
+    }
+
+    EXPECT_FALSE (cache.isDecoded (rows (4)));
+    EXPECT_FALSE (cache.isDecoded (rows (6)));
+}

@@ -188,7 +188,7 @@ TEST (ZEKStripImage, DamagedOrForeignDataGivesNoStripOrNoRows)
     EXPECT_EQ (fromJpeg->getArea ({ 0, 3, 4, 3 }).getHeight(), 3);
 }
 
-TEST (ZEKStripImageThreaded, FramesAheadFollowTheWayTheStripMoves)
+TEST (ZEKStripImageThreaded, FramesAskedForAheadAreDecodedOnTheWorker)
 {
     const RunStrip runs (20, 1);
     const auto name = UiTest::uniqueName ("RUNS");
@@ -200,28 +200,14 @@ TEST (ZEKStripImageThreaded, FramesAheadFollowTheWayTheStripMoves)
     ASSERT_EQ (frames.frameHeight, frameH);
     EXPECT_EQ (frames.image->getCachedBytes(), 0u);   // nothing decoded by loading
 
-    struct Case { int shown, previous; std::vector<int> ahead; };
-    const Case cases[] = {
-        { 5, 3, { 7, 9 } },       // two steps of two onwards
-        { 10, 11, { 9, 8 } },     // backwards
-        { 14, -1, { 13, 15 } },   // nothing shown before: both neighbours
-        { 18, 16, { 19 } },       // past the end: the last frame
-    };
+    frames.decodeAhead ({ 5, 7, 9 });
+    frames.decodeAhead ({ 25, -3 });   // limited to the strip: 19 and 0
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.shown);
-        frames.image->setCacheLimit (0);
-        frames.image->setCacheLimit (juce::ZEKStripImage::defaultCacheBytes);
-        frames.decodeAhead (c.shown, c.previous);
+    for (const auto index : { 5, 7, 9, 19, 0 })
+        EXPECT_TRUE (decodedSoon (*frames.image, RunStrip::rowsOfFrame (index))) << index;
 
-        for (const auto index : c.ahead)
-            EXPECT_TRUE (decodedSoon (*frames.image, RunStrip::rowsOfFrame (index))) << index;
-
-        EXPECT_FALSE (frames.image->isDecoded (RunStrip::rowsOfFrame (c.shown)));   // drawn, not guessed
-        EXPECT_EQ (frames.image->getCachedBytes(), c.ahead.size() * frameBytes);
-        EXPECT_EQ (UiTest::frameIndexOf (frames.getFrame (c.ahead.front(), false).getPixelAt (0, 0)), c.ahead.front());
-    }
+    EXPECT_EQ (frames.image->getCachedBytes(), 5 * frameBytes);
+    EXPECT_EQ (UiTest::frameIndexOf (frames.getFrame (19, false).getPixelAt (0, 0)), 19);
 }
 
 // The drawing thread and the worker on the same runs, with a cache too small to
