@@ -1,6 +1,7 @@
 #include "VantrelZirnaAudioProcessor.h"
 
 #include "ParameterTable.h"
+#include "ui/FontListWarmUp.h"
 #include "ui/VantrelZirnaAudioProcessorEditor.h"
 
 #include <cmath>
@@ -40,6 +41,11 @@ VantrelZirnaAudioProcessor::VantrelZirnaAudioProcessor()
 
     // No audio runs yet: the chain takes the initial preset's values at once.
     applyPendingChanges();
+
+    // In a host, the fonts are looked up once the plug-in is made, rather than
+    // when its editor first opens.
+    if (wrapperType != wrapperType_Undefined)
+        ZEK::FontListWarmUp::readSoon();
 }
 
 VantrelZirnaAudioProcessor::~VantrelZirnaAudioProcessor() = default;

@@ -28,11 +28,11 @@ struct ArtworkEntry
     bool isStrip() const noexcept { return registrationName[0] != '\0'; }
     int imageHeight() const noexcept { return frames * frameHeight; }
 
-    /** Frames per PNG of a strip: as many as make up to 256 KiB of decoded
-        pixels, at least one (every frame on its own for the large strips). */
+    /** Frames per PNG of a strip: as many as make up to 32 KiB of decoded
+        pixels, at least one (every frame on its own but for the small knob). */
     int framesPerRun() const noexcept
     {
-        const int perRun = (256 * 1024) / (frameWidth * frameHeight * 4);
+        const int perRun = (32 * 1024) / (frameWidth * frameHeight * 4);
         return perRun < 1 ? 1 : perRun > frames ? frames : perRun;
     }
 

@@ -143,6 +143,15 @@ void runMessagesFor (double ms)
     runMessagesUntil ([end] { return nowMs() >= end; }, ms + 1000.0);
 }
 
+/** A processor made as the VST3 wrapper makes it in a host. */
+std::unique_ptr<VantrelZirnaAudioProcessor> makeProcessor()
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    auto processor = std::make_unique<VantrelZirnaAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
+
 //==============================================================================
 /** Calls processBlock at real-time pace, with silence or a 440 Hz tone whose
     level swells and fades (peaks of -6 dB to about -26 dB, a 1.4 s cycle), so that
@@ -543,7 +552,7 @@ void writeSection (const juce::File& file, const juce::String& section)
     the plug-in's view to learn whether it has an editor). */
 juce::String childScan()
 {
-    auto processor = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto processor = makeProcessor();
 
     const auto layout = [] (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
     {
@@ -590,7 +599,7 @@ juce::String childScan()
 /** A plain audio run: prepared, then two seconds of noise as fast as it goes. */
 juce::String childPlain()
 {
-    auto processor = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto processor = makeProcessor();
     processor->setRateAndBufferSizeDetails (48000.0, 512);
     processor->prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> buffer (2, 512);
@@ -614,7 +623,7 @@ juce::String childPlain()
     peak resident memory of the whole run. */
 juce::String childFirstOpening()
 {
-    auto processor = std::make_unique<VantrelZirnaAudioProcessor>();
+    auto processor = makeProcessor();
     auto audio = std::make_unique<AudioThread> (*processor);
     runMessagesFor (200);
 
@@ -796,7 +805,7 @@ int main (int argc, char** argv)
     {
         const juce::ScopedJuceInitialiser_GUI juce;
 
-        auto processor = std::make_unique<VantrelZirnaAudioProcessor>();
+        auto processor = makeProcessor();
         auto audio = std::make_unique<AudioThread> (*processor);
         runMessagesFor (200);
 
@@ -848,7 +857,7 @@ int main (int argc, char** argv)
         // Two instances with their editors open at once: what the second adds.
         auto one = openEditor (*processor);
         runMessagesFor (300);
-        auto secondProcessor = std::make_unique<VantrelZirnaAudioProcessor>();
+        auto secondProcessor = makeProcessor();
         secondProcessor->prepareToPlay (AudioThread::sampleRate, AudioThread::blockSize);
         runMessagesFor (300);
         const auto heapOneOpen = heapMiB();
@@ -905,7 +914,8 @@ int main (int argc, char** argv)
         const auto cpusText = cpus == "all" ? juce::String ("every CPU") : "CPUs " + cpus;
 
         section << "## Editor (`zirna_editor_benchmark`, under Xvfb)\n\n"
-                << "The editor in a window of its own, as a host opens it, with audio at 48 kHz / 512 running on its own thread. "
+                << "The editor in a window of its own, as a host opens it, with audio at 48 kHz / 512 running on its own thread; "
+                << "the processor is made as the VST3 wrapper makes it, and runs 200 ms before its editor first opens. "
                 << "The whole benchmark ran on " << numCpus << " of the machine's " << juce::SystemStats::getNumCpus()
                 << " logical CPUs (" << cpusText << "), which other work shared: load average " << loadBefore
                 << " before the run, " << loadAfterRuns << " after the fresh processes, " << loadAverage() << " at the end.\n\n"
