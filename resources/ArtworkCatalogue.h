@@ -7,10 +7,13 @@
 #include <string>
 
 /**
-    One embedded PNG of the editor. Strips hold their frames stacked from top to
-    bottom, so the image is frameWidth x (frames x frameHeight) pixels; a plain
-    image has one frame. registrationName is the name under which the editor
-    registers a strip with the image loader (empty for plain images).
+    One embedded picture of the editor. Strips hold their frames stacked from
+    top to bottom, so the picture is frameWidth x (frames x frameHeight) pixels;
+    a plain image has one frame and is one PNG. A strip is stored in runs of
+    framesPerRun() frames (the last run may be shorter), each run a PNG of its
+    own, one after the other in the strip's file, so that the editor decodes
+    only the frames it draws. registrationName is the name under which the
+    editor registers a strip with the image loader (empty for plain images).
 */
 struct ArtworkEntry
 {
@@ -24,6 +27,14 @@ struct ArtworkEntry
 
     bool isStrip() const noexcept { return registrationName[0] != '\0'; }
     int imageHeight() const noexcept { return frames * frameHeight; }
+
+    /** Frames per PNG of a strip: as many as make up to 32 KiB of decoded
+        pixels, at least one (every frame on its own but for the small knob). */
+    int framesPerRun() const noexcept
+    {
+        const int perRun = (32 * 1024) / (frameWidth * frameHeight * 4);
+        return perRun < 1 ? 1 : perRun > frames ? frames : perRun;
+    }
 
     /** File name the generator writes ("big_knob_base_strip.png" for "big_knob_base_strip_png"). */
     std::string fileName() const

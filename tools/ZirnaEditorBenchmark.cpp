@@ -2,21 +2,29 @@
 //
 // Opens the editor of a prepared processor in a window, as a host does, and
 // measures: the time from construction to the first paint of the window, the
-// first time in the process and again after closing it; the memory the open
-// editor holds (and what stays held after it closes, and what a second
-// instance's editor adds); the message thread's CPU time per second while
-// the open editor idles with its timers running, with silent audio and, for
-// information, with a playing signal that moves the meters; and what a large
-// library of user presets adds to opening the editor (the first time the
-// presets are read in the process, and again) and to a click on the preset
-// name until its menu is on screen. Audio runs on its own thread at real-time
-// pace (48 kHz, 512-sample blocks).
+// first time in a process (in fresh processes, several times, for a median)
+// and again after closing it; the memory the open editor holds (and what
+// stays held after it closes, and what a second instance's editor adds); the
+// peak resident memory of a process that only scans the plug-in (bus layouts,
+// parameters and the editor made but never shown, as hosts do when they scan
+// plug-ins), of a plain audio run and of a process with the editor open; the
+// message thread's work per painted frame while the big knob sweeps from 0 to
+// 100 % in one second with the animation on and a tone playing; the CPU time
+// per second while the open editor idles with its timers running, with silent
+// audio and, with a playing signal that moves the meters and the animation;
+// and what a large library of user presets adds to opening the editor (the
+// first time the presets are read in the process, and again) and to a click
+// on the preset name until its menu is on screen. Audio runs on its own thread
+// at real-time pace (48 kHz, 512-sample blocks).
 //
 // Usage: zirna_editor_benchmark [--results FILE] [--seconds N] [--reopen N]
-//                               [--user-presets N]
-// It needs an X display (run it under xvfb-run -a). The figures replace the
-// "## Editor" section of FILE (default: tools/benchmark-results.md); the rest
-// of the file stays as it is.
+//                               [--user-presets N] [--runs N] [--cpus LIST]
+// It needs an X display (run it under xvfb-run -a). The whole benchmark runs on
+// the CPUs of --cpus ("0,1" by default: two cores; "all" for every CPU); the
+// first openings, scans and plain runs are made in fresh processes of this
+// program, --runs times each (5 by default), and their medians reported. The
+// figures replace the "## Editor" section of FILE (default:
+// tools/benchmark-results.md); the rest of the file stays as it is.
 #include "ScratchUserFolders.h"
 #include "engine/processor/VantrelZirnaAudioProcessor.h"
 #include "ui/VantrelPresetMenuComponent.h"
@@ -33,6 +41,8 @@
 #include <iostream>
 #include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <thread>
 #include <time.h>
 #include <vector>
@@ -82,6 +92,24 @@ double residentMiB()
     return 0.0;
 }
 
+/** Peak resident memory of the process so far. */
+double peakResidentMiB()
+{
+    const auto status = juce::File ("/proc/self/status").loadFileAsString();
+    for (const auto& line : juce::StringArray::fromLines (status))
+        if (line.startsWith ("VmHWM:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue() / 1024.0;
+    return 0.0;
+}
+
+/** CPU time of every thread of the process, in milliseconds. */
+double processCpuMs()
+{
+    timespec t {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
 juce::String loadAverage()
 {
     return juce::File ("/proc/loadavg").loadFileAsString().upToFirstOccurrenceOf (" ", false, false);
@@ -115,6 +143,15 @@ void runMessagesFor (double ms)
     runMessagesUntil ([end] { return nowMs() >= end; }, ms + 1000.0);
 }
 
+/** A processor made as the VST3 wrapper makes it in a host. */
+std::unique_ptr<VantrelZirnaAudioProcessor> makeProcessor()
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    auto processor = std::make_unique<VantrelZirnaAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
+
 //==============================================================================
 /** Calls processBlock at real-time pace, with silence or a 440 Hz tone whose
     level swells and fades (peaks of -6 dB to about -26 dB, a 1.4 s cycle), so that
@@ -139,6 +176,9 @@ public:
     }
 
     std::atomic<bool> playing { false };
+
+    /** CPU time the audio thread has used so far (ms), as of its last block. */
+    double getCpuMs() const noexcept { return cpuMs.load(); }
 
 private:
     void run()
@@ -165,6 +205,7 @@ private:
             }
 
             processor.processBlock (buffer, midi);
+            cpuMs = threadCpuMs();
 
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
             std::this_thread::sleep_until (next);
@@ -173,6 +214,7 @@ private:
 
     VantrelZirnaAudioProcessor& processor;
     std::atomic<bool> stop { false };
+    std::atomic<double> cpuMs { 0.0 };
     std::thread thread;
 };
 
@@ -222,12 +264,14 @@ struct OpenEditor
     std::unique_ptr<HostWindow> window;
     double constructMs = 0.0;    // createEditor
     double firstPaintMs = 0.0;   // from the start of construction to the end of the first paint
+    double firstPaintCpuMs = 0.0;// the message thread's CPU time over the same span
 };
 
 OpenEditor openEditor (VantrelZirnaAudioProcessor& processor)
 {
     OpenEditor open;
     const auto start = nowMs();
+    const auto startCpu = threadCpuMs();
     open.editor.reset (processor.createEditorIfNeeded());
     if (open.editor == nullptr)
         fail ("the processor made no editor");
@@ -237,6 +281,7 @@ OpenEditor openEditor (VantrelZirnaAudioProcessor& processor)
     if (! runMessagesUntil ([&] { return open.window->paints > 0; }, 10000.0))
         fail ("the editor's window was never painted");
     open.firstPaintMs = open.window->firstPaintMs - start;
+    open.firstPaintCpuMs = threadCpuMs() - startCpu;
     return open;
 }
 
@@ -250,14 +295,17 @@ void closeEditor (VantrelZirnaAudioProcessor& processor, OpenEditor& open)
 struct IdleFigures
 {
     double cpuPercent = 0.0;      // message thread CPU time / wall time
+    double editorCpuPercent = 0.0;// every thread but the audio thread (message thread, decoding, X) / wall time
     double paintsPerSecond = 0.0; // paint passes of the window
 };
 
-/** The message thread's cost while the open editor idles for the given time. */
-IdleFigures measureIdle (HostWindow& window, double seconds)
+/** The message thread's cost, and that of every thread but the audio thread,
+    while the open editor idles for the given time. */
+IdleFigures measureIdle (HostWindow& window, const AudioThread& audio, double seconds)
 {
     const auto paintsBefore = window.paints;
     const auto cpuBefore = threadCpuMs();
+    const auto processBefore = processCpuMs() - audio.getCpuMs();
     const auto start = nowMs();
     const auto end = start + seconds * 1000.0;
 
@@ -267,7 +315,82 @@ IdleFigures measureIdle (HostWindow& window, double seconds)
         juce::dispatchNextMessageOnSystemQueue (false);
 
     const auto wall = nowMs() - start;
-    return { 100.0 * (threadCpuMs() - cpuBefore) / wall, 1000.0 * (window.paints - paintsBefore) / wall };
+    const auto processCpu = processCpuMs() - audio.getCpuMs() - processBefore;
+    return { 100.0 * (threadCpuMs() - cpuBefore) / wall, 100.0 * processCpu / wall,
+             1000.0 * (window.paints - paintsBefore) / wall };
+}
+
+/** The big knob of the Wow/Flutter page swept from 0 to 100 % in one second:
+    the message thread's work per painted frame and the gaps between frames. */
+struct SweepFigures
+{
+    int frames = 0;                 // paint passes during the sweep
+    double worstFrameWorkMs = 0.0;  // message-thread work between two paints, at most
+    double medianFrameWorkMs = 0.0;
+    double worstGapMs = 0.0;        // time between two paints, at most
+    double worstDispatchMs = 0.0;   // the longest single message
+};
+
+/** Sweeps the big knob as a drag does (a new value 60 times a second) while
+    the message loop runs, and times every message. */
+SweepFigures measureSweep (VantrelZirnaAudioProcessorEditor& editor, HostWindow& window)
+{
+    editor.selectPage (VantrelZirnaAudioProcessorEditor::wowFlutterPage);
+    auto& knob = editor.wowFlutterDepthKnob;
+    const auto range = knob.getRange();
+    knob.setValue (range.getStart(), juce::sendNotificationSync);
+    runMessagesFor (500);
+
+    SweepFigures figures;
+    std::vector<double> frameWork;
+    double work = 0.0;
+    auto paints = window.paints;
+    auto lastPaint = nowMs();
+    const auto start = nowMs();
+    auto nextStep = start;
+    const auto end = start + 1000.0;
+
+    const auto timed = [&] (auto&& what)
+    {
+        const auto before = nowMs();
+        const auto handled = what();
+        const auto ms = nowMs() - before;
+        work += ms;
+        figures.worstDispatchMs = juce::jmax (figures.worstDispatchMs, ms);
+        return handled;
+    };
+
+    while (nowMs() < end + 100.0)
+    {
+        const auto now = nowMs();
+        if (now >= nextStep && now < end + 16.0)
+        {
+            const auto t = juce::jlimit (0.0, 1.0, (now - start) / 1000.0);
+            timed ([&] { knob.setValue (range.getStart() + t * range.getLength(), juce::sendNotificationSync); return true; });
+            nextStep += 1000.0 / 60.0;
+        }
+
+        if (! timed ([] { return juce::dispatchNextMessageOnSystemQueue (true); }))
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+
+        if (window.paints != paints)
+        {
+            paints = window.paints;
+            frameWork.push_back (work);
+            figures.worstGapMs = juce::jmax (figures.worstGapMs, nowMs() - lastPaint);
+            lastPaint = nowMs();
+            work = 0.0;
+        }
+    }
+
+    figures.frames = (int) frameWork.size();
+    if (! frameWork.empty())
+    {
+        figures.worstFrameWorkMs = *std::max_element (frameWork.begin(), frameWork.end());
+        std::sort (frameWork.begin(), frameWork.end());
+        figures.medianFrameWorkMs = frameWork[frameWork.size() / 2];
+    }
+    return figures;
 }
 
 //==============================================================================
@@ -420,20 +543,199 @@ void writeSection (const juce::File& file, const juce::String& section)
     if (! file.replaceWithText (result.joinIntoString ("\n") + "\n"))
         fail ("cannot write " + file.getFullPathName());
 }
+//==============================================================================
+// Measurements made in fresh processes of this program (--child MODE). Each
+// prints one line "result key=value ..." on stdout.
+
+/** Bus layouts and parameters, as a host's scan asks for them: the layouts it
+    might use, the parameters' names, defaults and texts, preparing and a few
+    silent blocks, and the editor made and deleted unshown (a VST3 host makes
+    the plug-in's view to learn whether it has an editor). */
+juce::String childScan()
+{
+    auto processor = makeProcessor();
+
+    const auto layout = [] (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    };
+
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
+    int supported = 0;
+    for (const auto& l : { layout (stereo, stereo), layout (mono, stereo), layout (mono, mono), layout (stereo, mono) })
+        supported += processor->checkBusesLayoutSupported (l) ? 1 : 0;
+    processor->setBusesLayout (layout (stereo, stereo));
+
+    juce::StringArray texts;
+    for (auto* parameter : processor->getParameters())
+        texts.add (parameter->getName (256) + " " + parameter->getText (parameter->getDefaultValue(), 256)
+                   + parameter->getLabel());
+
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 8; ++i)
+    {
+        buffer.clear();
+        processor->processBlock (buffer, midi);
+    }
+
+    const bool hasEditor = processor->hasEditor();
+    if (hasEditor)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+        processor->editorBeingDeleted (editor.get());
+    }
+    processor->releaseResources();
+    processor.reset();
+
+    return "result peak=" + fixed (peakResidentMiB(), 1) + " layouts=" + juce::String (supported)
+           + " parameters=" + juce::String (texts.size()) + " editor=" + juce::String ((int) hasEditor);
+}
+
+/** A plain audio run: prepared, then two seconds of noise as fast as it goes. */
+juce::String childPlain()
+{
+    auto processor = makeProcessor();
+    processor->setRateAndBufferSizeDetails (48000.0, 512);
+    processor->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (1);
+
+    for (int block = 0; block < 2 * 48000 / 512; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (ch, i, 0.25f * (random.nextFloat() * 2.0f - 1.0f));
+        processor->processBlock (buffer, midi);
+    }
+
+    processor->releaseResources();
+    return "result peak=" + fixed (peakResidentMiB(), 1);
+}
+
+/** The first opening of the editor in a process, the heap it then holds, and a
+    sweep of the big knob with the animation on and a tone playing; then the
+    peak resident memory of the whole run. */
+juce::String childFirstOpening()
+{
+    auto processor = makeProcessor();
+    auto audio = std::make_unique<AudioThread> (*processor);
+    runMessagesFor (200);
+
+    const auto heapBefore = heapMiB();
+    auto open = openEditor (*processor);
+    runMessagesFor (1000);
+    const auto heapOpen = heapMiB() - heapBefore;
+
+    auto* editor = dynamic_cast<VantrelZirnaAudioProcessorEditor*> (open.editor.get());
+    if (editor == nullptr)
+        fail ("the processor made no product editor");
+
+    audio->playing = true;
+    editor->setAnimationEnabled (true);
+    runMessagesFor (500);
+    const auto sweep = measureSweep (*editor, *open.window);
+    runMessagesFor (500);
+    const auto heapAfterSweep = heapMiB() - heapBefore;
+    editor->setAnimationEnabled (false);
+    audio->playing = false;
+    runMessagesFor (100);
+    const auto peak = peakResidentMiB();
+
+    closeEditor (*processor, open);
+    audio.reset();
+    processor.reset();
+
+    return "result first=" + fixed (open.firstPaintMs, 2) + " construct=" + fixed (open.constructMs, 2)
+           + " firstcpu=" + fixed (open.firstPaintCpuMs, 2)
+           + " heap=" + fixed (heapOpen, 2) + " heapswept=" + fixed (heapAfterSweep, 2) + " peak=" + fixed (peak, 1)
+           + " frames=" + juce::String (sweep.frames) + " worstwork=" + fixed (sweep.worstFrameWorkMs, 2)
+           + " medianwork=" + fixed (sweep.medianFrameWorkMs, 2) + " worstgap=" + fixed (sweep.worstGapMs, 2)
+           + " worstdispatch=" + fixed (sweep.worstDispatchMs, 2);
+}
+
+/** Runs this program again with --child mode and returns the key=value pairs of its result line. */
+juce::StringPairArray runChild (const juce::String& mode)
+{
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+    juce::ChildProcess child;
+    if (! child.start (juce::StringArray { self, "--child", mode }, juce::ChildProcess::wantStdOut))
+        fail ("cannot start " + self);
+
+    const auto output = child.readAllProcessOutput();
+    if (! child.waitForProcessToFinish (120000) || child.getExitCode() != 0)
+        fail ("the " + mode + " run failed: " + output);
+
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines (output))
+    {
+        if (! line.startsWith ("result "))
+            continue;
+        for (const auto& pair : juce::StringArray::fromTokens (line.fromFirstOccurrenceOf ("result ", false, false), " ", ""))
+            values.set (pair.upToFirstOccurrenceOf ("=", false, false), pair.fromFirstOccurrenceOf ("=", false, false));
+    }
+
+    if (values.size() == 0)
+        fail ("the " + mode + " run gave no result: " + output);
+    return values;
+}
+
+/** The values of key over several child runs. */
+std::vector<double> valuesOf (const std::vector<juce::StringPairArray>& runs, const char* key)
+{
+    std::vector<double> values;
+    for (const auto& run : runs)
+        values.push_back (run[key].getDoubleValue());
+    return values;
+}
+
+/** Restricts this process (and the processes it starts) to the CPUs of list
+    ("0,1", "0-3"); "all" leaves it as it is. Returns the number of CPUs it may use. */
+int pinToCpus (const juce::String& list)
+{
+    if (list == "all")
+        return juce::SystemStats::getNumCpus();
+
+    cpu_set_t set;
+    CPU_ZERO (&set);
+    for (const auto& item : juce::StringArray::fromTokens (list, ",", ""))
+    {
+        const auto first = (size_t) juce::jmax (0, item.upToFirstOccurrenceOf ("-", false, false).getIntValue());
+        const auto last = item.contains ("-") ? (size_t) juce::jmax (0, item.fromFirstOccurrenceOf ("-", false, false).getIntValue())
+                                              : first;
+        for (auto cpu = first; cpu <= last && cpu < (size_t) CPU_SETSIZE; ++cpu)
+            CPU_SET (cpu, &set);
+    }
+
+    if (CPU_COUNT (&set) == 0 || sched_setaffinity (0, sizeof (set), &set) != 0)
+        fail ("cannot run on the CPUs " + list);
+    return CPU_COUNT (&set);
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    const char* usage = "usage: zirna_editor_benchmark [--results FILE] [--seconds N] [--reopen N] [--user-presets N]";
+    const char* usage = "usage: zirna_editor_benchmark [--results FILE] [--seconds N] [--reopen N] [--user-presets N]"
+                        " [--runs N] [--cpus LIST]";
     auto resultsFile = juce::File::getCurrentWorkingDirectory().getChildFile ("tools/benchmark-results.md");
     double idleSeconds = 10.0;
     int reopenCount = 5;
     int userPresetCount = 5000;
+    int runs = 5;
+    juce::String cpus = "0,1";
+    juce::String childMode;
 
     for (int i = 1; i < argc; ++i)
     {
         const auto arg = juce::String::fromUTF8 (argv[i]);
-        if (i + 1 >= argc || ! (arg == "--results" || arg == "--seconds" || arg == "--reopen" || arg == "--user-presets"))
+        const juce::StringArray options { "--results", "--seconds", "--reopen", "--user-presets", "--runs", "--cpus", "--child" };
+        if (i + 1 >= argc || ! options.contains (arg))
             fail ("unexpected argument " + arg + "; " + usage);
 
         const auto value = juce::String::fromUTF8 (argv[++i]);
@@ -443,6 +745,12 @@ int main (int argc, char** argv)
             idleSeconds = juce::jlimit (0.5, 600.0, value.getDoubleValue());
         else if (arg == "--user-presets")
             userPresetCount = juce::jlimit (1, 100000, value.getIntValue());
+        else if (arg == "--runs")
+            runs = juce::jlimit (1, 50, value.getIntValue());
+        else if (arg == "--cpus")
+            cpus = value;
+        else if (arg == "--child")
+            childMode = value;
         else
             reopenCount = juce::jlimit (1, 100, value.getIntValue());
     }
@@ -458,17 +766,51 @@ int main (int argc, char** argv)
     if (! folders.isValid())
         fail ("cannot create a temporary folder");
 
+    if (childMode.isNotEmpty())
+    {
+        juce::String result;
+        {
+            const juce::ScopedJuceInitialiser_GUI juce;
+            if (childMode == "scan")
+                result = childScan();
+            else if (childMode == "plain")
+                result = childPlain();
+            else if (childMode == "first-opening")
+                result = childFirstOpening();
+            else
+                fail ("no such run: " + childMode);
+        }
+        std::cout << result << std::endl;
+        return 0;
+    }
+
+    // Children started below inherit the CPUs.
+    const auto numCpus = pinToCpus (cpus);
     const auto loadBefore = loadAverage();
     juce::String section;
+
+    // Fresh processes: scans, plain audio runs, first openings.
+    std::vector<juce::StringPairArray> scans, plains, firsts;
+    for (int i = 0; i < runs; ++i)
+    {
+        scans.push_back (runChild ("scan"));
+        plains.push_back (runChild ("plain"));
+        firsts.push_back (runChild ("first-opening"));
+        std::cout << "run " << (i + 1) << ": scan peak " << scans.back()["peak"] << " MiB, plain run peak "
+                  << plains.back()["peak"] << " MiB; first opening " << firsts.back()["first"] << " ms, heap "
+                  << firsts.back()["heap"] << " MiB, peak " << firsts.back()["peak"] << " MiB; sweep: worst frame "
+                  << firsts.back()["worstwork"] << " ms of work, worst gap " << firsts.back()["worstgap"] << " ms" << std::endl;
+    }
+    const auto loadAfterRuns = loadAverage();
 
     {
         const juce::ScopedJuceInitialiser_GUI juce;
 
-        auto processor = std::make_unique<VantrelZirnaAudioProcessor>();
+        auto processor = makeProcessor();
         auto audio = std::make_unique<AudioThread> (*processor);
         runMessagesFor (200);
 
-        // First opening in the process, then idle with silence and with a tone.
+        // First opening in this process, then idle with silence and with a tone.
         const auto heapBefore = heapMiB();
         const auto residentBefore = residentMiB();
         auto first = openEditor (*processor);
@@ -477,23 +819,23 @@ int main (int argc, char** argv)
         const auto residentOpen = residentMiB() - residentBefore;
         std::cout << "first opening: " << fixed (first.firstPaintMs, 1) << " ms to the first paint" << std::endl;
 
-        const auto silent = measureIdle (*first.window, idleSeconds);
+        const auto silent = measureIdle (*first.window, *audio, idleSeconds);
         std::cout << "idle, silent: " << fixed (silent.cpuPercent, 2) << " % of one core" << std::endl;
         audio->playing = true;
         runMessagesFor (500);
-        const auto playing = measureIdle (*first.window, idleSeconds);
+        const auto playing = measureIdle (*first.window, *audio, idleSeconds);
         std::cout << "idle, playing: " << fixed (playing.cpuPercent, 2) << " % of one core" << std::endl;
-        audio->playing = false;
 
-        // The settings menu's animation (off unless the user turns it on), with silence.
+        // The settings menu's animation (off unless the user turns it on), with the tone.
         auto* productEditor = dynamic_cast<VantrelZirnaAudioProcessorEditor*> (first.editor.get());
         if (productEditor == nullptr)
             fail ("the processor made no product editor");
         productEditor->setAnimationEnabled (true);
         runMessagesFor (500);
-        const auto animated = measureIdle (*first.window, idleSeconds);
+        const auto animated = measureIdle (*first.window, *audio, idleSeconds);
         std::cout << "animation on: " << fixed (animated.cpuPercent, 2) << " % of one core" << std::endl;
         productEditor->setAnimationEnabled (false);
+        audio->playing = false;
         runMessagesFor (200);
 
         closeEditor (*processor, first);
@@ -516,7 +858,7 @@ int main (int argc, char** argv)
         // Two instances with their editors open at once: what the second adds.
         auto one = openEditor (*processor);
         runMessagesFor (300);
-        auto secondProcessor = std::make_unique<VantrelZirnaAudioProcessor>();
+        auto secondProcessor = makeProcessor();
         secondProcessor->prepareToPlay (AudioThread::sampleRate, AudioThread::blockSize);
         runMessagesFor (300);
         const auto heapOneOpen = heapMiB();
@@ -554,29 +896,76 @@ int main (int argc, char** argv)
         processor.reset();
         runMessagesFor (200);
 
-        const auto worstReopen = *std::max_element (reopenMs.begin(), reopenMs.end());
+        const auto worstReopen = worst (reopenMs);
         const auto pass = [] (bool ok) { return ok ? "met" : "**missed**"; };
 
+        // Figures of the fresh processes: median, and the spread over the runs.
+        const auto spread = [] (const std::vector<double>& values, int decimals)
+        {
+            const auto [lo, hi] = std::minmax_element (values.begin(), values.end());
+            return fixed (median (values), decimals) + " (" + fixed (*lo, decimals) + "-" + fixed (*hi, decimals) + ")";
+        };
+        const auto firstMs = valuesOf (firsts, "first");
+        const auto firstHeap = valuesOf (firsts, "heap");
+        const auto openPeak = valuesOf (firsts, "peak");
+        const auto scanPeak = valuesOf (scans, "peak");
+        const auto plainPeak = valuesOf (plains, "peak");
+        const auto sweepWork = valuesOf (firsts, "worstwork");
+        const auto sweepGap = valuesOf (firsts, "worstgap");
+        const auto cpusText = cpus == "all" ? juce::String ("every CPU") : "CPUs " + cpus;
+
         section << "## Editor (`zirna_editor_benchmark`, under Xvfb)\n\n"
-                << "The editor in a window of its own, as a host opens it, with audio at 48 kHz / 512 running on its own thread. "
-                << "Load average " << loadBefore << " before the run, " << loadAverage() << " after it ("
-                << juce::SystemStats::getNumCpus() << " logical CPUs).\n\n"
+                << "The editor in a window of its own, as a host opens it, with audio at 48 kHz / 512 running on its own thread; "
+                << "the processor is made as the VST3 wrapper makes it, and runs 200 ms before its editor first opens. "
+                << "The whole benchmark ran on " << numCpus << " of the machine's " << juce::SystemStats::getNumCpus()
+                << " logical CPUs (" << cpusText << "), which other work shared: load average " << loadBefore
+                << " before the run, " << loadAfterRuns << " after the fresh processes, " << loadAverage() << " at the end.\n\n"
+                << "Fresh processes, " << runs << " of each kind, median (lowest-highest). A first opening opens the editor, "
+                << "idles a second, then turns the animation on, plays a swelling tone and sweeps the Wow/Flutter big knob "
+                << "from 0 to 100 % in one second (a new value 60 times a second, as a drag gives them); a frame's work is "
+                << "the message thread's time between two paints of the window. A scan asks for the bus layouts, the "
+                << "parameters' names and texts, prepares, runs a few silent blocks and makes the editor without showing "
+                << "it (as a VST3 host does to learn whether there is one); a plain run prepares and processes two seconds "
+                << "of noise.\n\n"
                 << "| Figure | Value | Target |\n|---|---|---|\n"
-                << "| First opening in the process: construction to first paint | " << fixed (first.firstPaintMs, 1)
-                << " ms (construction " << fixed (first.constructMs, 1) << " ms) | under 1500 ms: " << pass (first.firstPaintMs < 1500.0) << " |\n"
+                << "| First opening in a process: construction to first paint | " << spread (firstMs, 1)
+                << " ms (construction " << fixed (median (valuesOf (firsts, "construct")), 1) << " ms; the message thread's CPU time "
+                << fixed (median (valuesOf (firsts, "firstcpu")), 1) << " ms) | at most 150 ms: "
+                << pass (median (firstMs) <= 150.0) << " |\n"
+                << "| Memory held by the open editor, first instance (heap) | " << spread (firstHeap, 1)
+                << " MiB | at most 48 MiB: " << pass (median (firstHeap) <= 48.0) << " |\n"
+                << "| The same after the sweep, with the animation and the tone (heap) | "
+                << spread (valuesOf (firsts, "heapswept"), 1) << " MiB | |\n"
+                << "| Peak resident memory of the process with the editor open (to the end of the sweep) | "
+                << spread (openPeak, 1) << " MiB | at most 160 MiB: " << pass (median (openPeak) <= 160.0) << " |\n"
+                << "| Peak resident memory of a scan | " << spread (scanPeak, 1) << " MiB | at most 100 MiB: "
+                << pass (median (scanPeak) <= 100.0) << " |\n"
+                << "| Peak resident memory of a plain audio run | " << spread (plainPeak, 1) << " MiB | |\n"
+                << "| Sweep: the longest frame's work, per run | " << spread (sweepWork, 1)
+                << " ms (median frame " << fixed (median (valuesOf (firsts, "medianwork")), 1) << " ms; longest single message "
+                << fixed (worst (valuesOf (firsts, "worstdispatch")), 1) << " ms) | at most 33 ms: " << pass (worst (sweepWork) <= 33.0) << " |\n"
+                << "| Sweep: frames painted in its second; the longest time between two | "
+                << fixed (median (valuesOf (firsts, "frames")), 0) << "; " << spread (sweepGap, 1) << " ms | for information |\n"
+                << "\nOne process, one editor after another:\n\n"
+                << "| Figure | Value | Target |\n|---|---|---|\n"
+                << "| First opening in this process: construction to first paint | " << fixed (first.firstPaintMs, 1)
+                << " ms (construction " << fixed (first.constructMs, 1) << " ms) | |\n"
                 << "| Opened again after closing: construction to first paint, median of " << reopenCount << " (worst) | "
                 << fixed (median (reopenMs), 1) << " ms (" << fixed (worstReopen, 1) << " ms; construction "
-                << fixed (median (reopenConstructMs), 1) << " ms) | under 150 ms: " << pass (worstReopen < 150.0) << " |\n"
+                << fixed (median (reopenConstructMs), 1) << " ms) | at most 50 ms: " << pass (median (reopenMs) <= 50.0) << " |\n"
                 << "| Memory held by the open editor (heap; resident) | " << fixed (heapOpen, 1) << " MiB; "
                 << fixed (residentOpen, 1) << " MiB | |\n"
-                << "| Still held after it closes (decoded strips cached for re-opening) | " << fixed (heapClosed, 1) << " MiB | |\n"
+                << "| Still held after it closes (frames cached for re-opening) | " << fixed (heapClosed, 1) << " MiB | |\n"
                 << "| A second instance's editor, open beside the first (heap) | " << fixed (heapSecond, 1) << " MiB | |\n"
-                << "| Idle open editor, silent audio: message thread CPU | " << fixed (silent.cpuPercent, 2)
-                << " % of one core (" << fixed (silent.paintsPerSecond, 1) << " paints/s) | under 2 %: " << pass (silent.cpuPercent < 2.0) << " |\n"
-                << "| Idle open editor, a swelling tone playing (meters moving): message thread CPU | " << fixed (playing.cpuPercent, 2)
-                << " % of one core (" << fixed (playing.paintsPerSecond, 1) << " paints/s) | for information |\n"
-                << "| Open editor with the animation turned on, silent audio: message thread CPU | " << fixed (animated.cpuPercent, 2)
-                << " % of one core (" << fixed (animated.paintsPerSecond, 1) << " paints/s) | for information |\n"
+                << "| Idle open editor, silent audio: message thread CPU; every thread but the audio thread | "
+                << fixed (silent.cpuPercent, 2) << " %; " << fixed (silent.editorCpuPercent, 2) << " % of one core ("
+                << fixed (silent.paintsPerSecond, 1) << " paints/s) | under 2 %: " << pass (silent.cpuPercent < 2.0) << " |\n"
+                << "| Idle open editor, a swelling tone playing (meters, ring and halo moving): message thread; every thread but the audio thread | "
+                << fixed (playing.cpuPercent, 2) << " %; " << fixed (playing.editorCpuPercent, 2) << " % of one core ("
+                << fixed (playing.paintsPerSecond, 1) << " paints/s) | for information |\n"
+                << "| Open editor with the animation turned on and the tone playing: message thread; every thread but the audio thread | "
+                << fixed (animated.cpuPercent, 2) << " %; " << fixed (animated.editorCpuPercent, 2) << " % of one core ("
+                << fixed (animated.paintsPerSecond, 1) << " paints/s) | for information |\n"
                 << "\nA library of " << userPresetCount << " user presets (banks of 100) beside the factory set; "
                 << "openings are construction to first paint with the filmstrips already decoded, a click is the mouse-down "
                 << "on the preset name until the menu's window is on screen. The preset bar reads the preset files after "

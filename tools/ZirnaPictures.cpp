@@ -29,6 +29,7 @@
 #include "tests/support/X11ErrorTrap.h"
 #include "ui/DialogLayer.h"
 #include "ui/VantrelZirnaAudioProcessorEditor.h"
+#include "ui/ZEKStripImage.h"
 
 #include <BinaryData.h>
 #include <juce_graphics/juce_graphics.h>
@@ -61,7 +62,7 @@ class PictureSource
 public:
     explicit PictureSource (juce::File folderToRead) : folder (std::move (folderToRead)) {}
 
-    /** The decoded picture of a catalogue entry; fails when it is missing or does not decode. */
+    /** The decoded picture of a plain image; fails when it is missing or does not decode. */
     juce::Image load (const ArtworkEntry& entry)
     {
         const auto found = pictures.find (entry.resourceName);
@@ -82,15 +83,14 @@ public:
 
         if (! image.isValid())
             fail ("cannot load " + juce::String (entry.resourceName));
-        if (image.getWidth() != entry.frameWidth || image.getHeight() != entry.imageHeight())
-            fail (juce::String (entry.resourceName) + " is " + juce::String (image.getWidth()) + " x "
-                  + juce::String (image.getHeight()) + " pixels");
+        checkSize (entry, image.getWidth(), image.getHeight());
 
         pictures[entry.resourceName] = image;
         return image;
     }
 
-    /** One frame of a strip, as its own image (the index is clamped to the strip). */
+    /** One frame of a strip, as its own image (the index is clamped to the strip).
+        Only the run of the strip that holds it is decoded. */
     juce::Image frame (const ArtworkEntry& entry, int index)
     {
         index = juce::jlimit (0, entry.frames - 1, index);
@@ -99,12 +99,12 @@ public:
         if (found != frames.end())
             return found->second;
 
-        const auto image = load (entry).getClippedImage ({ 0, index * entry.frameHeight, entry.frameWidth, entry.frameHeight })
+        const auto image = strip (entry)->getArea ({ 0, index * entry.frameHeight, entry.frameWidth, entry.frameHeight })
                                .createCopy();
+        if (! image.isValid())
+            fail ("cannot decode frame " + juce::String (index) + " of " + juce::String (entry.resourceName));
+
         frames[key] = image;
-        // A large decoded strip (up to 120 MB) is not kept once its frame is cut out.
-        if ((size_t) entry.frameWidth * (size_t) entry.imageHeight() > 4'000'000)
-            pictures.erase (entry.resourceName);
         return image;
     }
 
@@ -115,8 +115,45 @@ public:
     }
 
 private:
+    /** The strip of an entry, its frames decoded as they are asked for; fails when it is missing. */
+    juce::ZEKStripImage::Ptr strip (const ArtworkEntry& entry)
+    {
+        const auto found = strips.find (entry.resourceName);
+        if (found != strips.end())
+            return found->second;
+
+        juce::ZEKStripImage::Ptr result;
+        if (folder == juce::File())
+        {
+            int size = 0;
+            if (const auto* data = BinaryData::getNamedResource (entry.resourceName, size))
+                result = juce::ZEKStripImage::fromData (data, (size_t) size);
+        }
+        else
+        {
+            juce::MemoryBlock bytes;
+            if (folder.getChildFile (entry.fileName()).loadFileAsData (bytes))
+                result = juce::ZEKStripImage::fromBytes (bytes);
+        }
+
+        if (result == nullptr)
+            fail ("cannot load " + juce::String (entry.resourceName));
+        checkSize (entry, result->getWidth(), result->getHeight());
+
+        strips[entry.resourceName] = result;
+        return result;
+    }
+
+    static void checkSize (const ArtworkEntry& entry, int width, int height)
+    {
+        if (width != entry.frameWidth || height != entry.imageHeight())
+            fail (juce::String (entry.resourceName) + " is " + juce::String (width) + " x "
+                  + juce::String (height) + " pixels");
+    }
+
     juce::File folder;
     std::map<std::string, juce::Image> pictures, frames;
+    std::map<std::string, juce::ZEKStripImage::Ptr> strips;
 };
 
 const ArtworkEntry& entryOf (const char* resourceName)

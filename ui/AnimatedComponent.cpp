@@ -56,5 +56,13 @@ void AnimatedComponent::timerCallback()
 
     setValue (next);
     repaint();
+
+    // The frames of the next two ticks, decoded ahead while on screen.
+    if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&getLookAndFeel()); look != nullptr && isShowing())
+    {
+        const auto after = [this] (float phase) { return phase + step > 1.0f ? 0.0f : phase + step; };
+        look->frames.decodeAhead ({ look->getFilmstripFrameIndex (value), look->getFilmstripFrameIndex (after (value)),
+                                    look->getFilmstripFrameIndex (after (after (value))) });
+    }
 }
 } // namespace ZEK

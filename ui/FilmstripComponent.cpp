@@ -25,12 +25,25 @@ void FilmstripComponent::setValue (float x)
     }
 
     const auto frameBefore = frameIndexFor (value);
+    const auto move = x - value;
     value = x;
 
     // Only a new frame is worth a repaint: a meter decaying towards zero keeps
     // changing its value long after it shows the bottom frame.
     if (frameIndexFor (value) != frameBefore)
+    {
         dirty = true;
+        decodeAhead (move);
+    }
+}
+
+void FilmstripComponent::decodeAhead (float move)
+{
+    // While on screen: the new frame before the next tick paints it, and those
+    // of the next two values if the value keeps moving as it moved last.
+    if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&getLookAndFeel()); look != nullptr && isShowing())
+        look->frames.decodeAhead ({ look->getFilmstripFrameIndex (value), look->getFilmstripFrameIndex (value + move),
+                                    look->getFilmstripFrameIndex (value + 2.0f * move) });
 }
 
 int FilmstripComponent::frameIndexFor (float v)

@@ -43,6 +43,7 @@ public:
 
 private:
     int frameIndexFor (float v);
+    void decodeAhead (float move);
 
     float value = 0.0f;
     bool dirty = false;

@@ -43,6 +43,14 @@ void onWarning (png_structp, png_const_charp)
 {
 }
 
+// On this platform JUCE keeps an ARGB pixel's bytes as B, G, R, A and an RGB
+// pixel's as B, G, R: libpng can write rows straight into the image.
+#if ! JUCE_MAC && ! JUCE_ANDROID && ! JUCE_BIG_ENDIAN
+constexpr bool rowsInImageLayout = true;
+#else
+constexpr bool rowsInImageLayout = false;
+#endif
+
 struct Header
 {
     png_uint_32 width = 0, height = 0;
@@ -84,7 +92,18 @@ bool readHeader (png_structp png, png_infop info, Header& h)
         if (png_get_valid (png, info, PNG_INFO_tRNS))
             png_set_expand (png);
 
-        png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
+        if (rowsInImageLayout)
+        {
+            // BGRA rows for pictures with alpha, BGR rows for the others.
+            png_set_bgr (png);
+
+            if (h.hasAlpha)
+                png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
+        }
+        else
+        {
+            png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
+        }
     }
 
     png_read_update_info (png, info);
@@ -99,8 +118,21 @@ bool readRows (png_structp png, const Header& h, const juce::PixelARGB* palette,
 
     for (png_uint_32 y = 0; y < h.height; ++y)
     {
-        png_read_row (png, row, nullptr);
         auto* dest = pixels + (size_t) y * lineStride;
+
+        if (rowsInImageLayout && palette == nullptr)
+        {
+            // Straight into the image; pixels with alpha are premultiplied there.
+            png_read_row (png, dest, nullptr);
+
+            if (h.hasAlpha)
+                for (png_uint_32 x = 0; x < h.width; ++x, dest += pixelStride)
+                    reinterpret_cast<juce::PixelARGB*> (dest)->premultiply();
+
+            continue;
+        }
+
+        png_read_row (png, row, nullptr);
         const auto* src = row;
 
         if (palette != nullptr)
@@ -209,13 +241,19 @@ Outcome decodeRows (const void* data, size_t size, juce::Image& image)
             if (header.indexed)
                 makePalette (png, info, palette);
 
-            std::vector<juce::uint8> row (png_get_rowbytes (png, info));
+            // Rows are read into the image itself unless they are palette indices.
+            const auto rowBytes = png_get_rowbytes (png, info);
+            const auto perPixel = header.hasAlpha ? (size_t) 4 : (size_t) 3;
+            jassert (header.indexed || ! rowsInImageLayout || rowBytes == (size_t) header.width * perPixel);
+            juce::ignoreUnused (perPixel);
+            std::vector<juce::uint8> row (rowBytes);
             image = juce::Image (header.hasAlpha ? juce::Image::ARGB : juce::Image::RGB,
                                  (int) header.width, (int) header.height, false);
 
             bool complete = false;
             {
                 juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
                 adviseHugePages (pixels.data, (size_t) pixels.lineStride * header.height);
                 complete = readRows (png, header, header.indexed ? palette : nullptr, row.data(), pixels.data,
                                      (size_t) pixels.lineStride, (size_t) pixels.pixelStride);

@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
-#include <thread>
 
 namespace
 {
@@ -52,12 +50,6 @@ void applyValueBubbleSettings (juce::ZEKLookAndFeel& look)
     look.bubbleLineThickness = 0.0f;
     look.bubbleCornerSize = 10;
     look.popupFontHeight = 15.0f;
-}
-
-juce::int64 cacheKeyOf (const char* data)
-{
-    // JUCE's image cache keys images decoded from memory by their address.
-    return (juce::int64) (juce::pointer_sized_int) data;
 }
 
 juce::Component& asComponent (juce::Component& c) { return c; }
@@ -295,7 +287,20 @@ VantrelZirnaAudioProcessorEditor::~VantrelZirnaAudioProcessorEditor()
 //==============================================================================
 juce::Image VantrelZirnaAudioProcessorEditor::image (const char* data, int size) const
 {
-    return juce::ImageCache::getFromMemory (data, size);
+    // In JUCE's image cache under the key getFromMemory would give it, decoded
+    // by the row decoder: the same pixels in about half the time.
+    const auto key = (juce::int64) (juce::pointer_sized_int) data;
+    auto decoded = juce::ImageCache::getFromHashCode (key);
+
+    if (decoded.isNull())
+    {
+        decoded = ZEK::PngRowDecoder::decode (data, (size_t) size);
+
+        if (decoded.isValid())
+            juce::ImageCache::addImageToCache (decoded, key);
+    }
+
+    return decoded;
 }
 
 void VantrelZirnaAudioProcessorEditor::registerImages()
@@ -311,72 +316,11 @@ void VantrelZirnaAudioProcessorEditor::registerImages()
     loader->addImage (meterStripName, BinaryData::meter_strip_png, BinaryData::meter_strip_pngSize);
     loader->addImage (animationStripName, BinaryData::animation_strip_png, BinaryData::animation_strip_pngSize);
 
-    // Decoded strips stay cached for a while after the last editor closes, so
-    // that opening the editor again does not decode them again.
+    // The strips decode their frames as they are drawn and keep the recent ones
+    // for every editor of the process. The backgrounds and buttons stay in
+    // JUCE's image cache for a while after the last editor closes, so that
+    // opening the editor again does not decode them again.
     juce::ImageCache::setCacheTimeout (stripCacheTimeoutMs);
-
-    const auto animationShown = (bool) settings.tree.getChildWithName (settings.guiKey)
-                                                   .getProperty (paramIds::enable_animation, false)
-                                && parameterValue (paramIds::paramPower) != 0.0f;
-    decodeStripsAhead (animationShown);
-}
-
-void VantrelZirnaAudioProcessorEditor::decodeStripsAhead (bool includingAnimation)
-{
-    struct Strip
-    {
-        const char* data;
-        int size;
-        juce::Image decoded;
-    };
-
-    std::vector<Strip> strips {
-        { BinaryData::big_knob_glow_strip_png, BinaryData::big_knob_glow_strip_pngSize, {} },
-        { BinaryData::big_knob_base_strip_png, BinaryData::big_knob_base_strip_pngSize, {} },
-        { BinaryData::medium_knob_strip_png, BinaryData::medium_knob_strip_pngSize, {} },
-        { BinaryData::small_knob_strip_png, BinaryData::small_knob_strip_pngSize, {} },
-        { BinaryData::big_knob_ring_strip_png, BinaryData::big_knob_ring_strip_pngSize, {} },
-        { BinaryData::big_knob_bg_hard_png, BinaryData::big_knob_bg_hard_pngSize, {} },
-        { BinaryData::meter_strip_png, BinaryData::meter_strip_pngSize, {} },
-    };
-
-    if (includingAnimation)
-        strips.push_back ({ BinaryData::animation_strip_png, BinaryData::animation_strip_pngSize, {} });
-
-    // Only what the cache does not hold yet.
-    strips.erase (std::remove_if (strips.begin(), strips.end(), [] (const Strip& s)
-                                  { return juce::ImageCache::getFromHashCode (cacheKeyOf (s.data)).isValid(); }),
-                  strips.end());
-
-    if (strips.empty())
-        return;
-
-    // Decoding is most of the cost of a first opening: one worker per strip
-    // decodes the PNG bytes (touching nothing shared), then the message thread
-    // puts the images into the cache, where the image loader finds them.
-    std::vector<std::thread> workers;
-    workers.reserve (strips.size());
-
-    for (auto& strip : strips)
-    {
-        auto decode = [&strip] { strip.decoded = ZEK::PngRowDecoder::decode (strip.data, (size_t) strip.size); };
-
-        try
-        {
-            workers.emplace_back (decode);
-        }
-        catch (const std::system_error&)
-        {
-            decode();   // no thread to be had: decode it here
-        }
-    }
-
-    for (auto& worker : workers)
-        worker.join();
-
-    for (const auto& strip : strips)
-        if (strip.decoded.isValid())
-            juce::ImageCache::addImageToCache (strip.decoded, cacheKeyOf (strip.data));
 }
 
 void VantrelZirnaAudioProcessorEditor::createLookAndFeels()
@@ -384,7 +328,7 @@ void VantrelZirnaAudioProcessorEditor::createLookAndFeels()
     bigKnobLook = std::make_unique<juce::ZEKLookAndFeel> (bigKnobStripName, numFrames101);
     applyValueBubbleSettings (*bigKnobLook);
 
-    // The animation strip is decoded when the animation is first shown.
+    // The animation strip is loaded when the animation is first shown.
     animationLook = std::make_unique<juce::ZEKLookAndFeel> (juce::String(), animationFrames);
 
     sectionKnobLook = std::make_unique<juce::ZEKLookAndFeel> (mediumKnobStripName, numFrames101);
@@ -1256,16 +1200,7 @@ void VantrelZirnaAudioProcessorEditor::updateAnimationVisibility (bool powerOn)
     const auto shown = animationEnabled && powerOn;
 
     if (shown && animationLook->frames.numFrames < 1)
-    {
-        const auto key = cacheKeyOf (BinaryData::animation_strip_png);
-
-        if (juce::ImageCache::getFromHashCode (key).isNull())
-            juce::ImageCache::addImageToCache (ZEK::PngRowDecoder::decode (BinaryData::animation_strip_png,
-                                                                           (size_t) BinaryData::animation_strip_pngSize),
-                                               key);
-
         animationLook->frames.setImages (animationStripName, animationStripName, animationFrames, {});
-    }
 
     animation.setVisible (shown);
 

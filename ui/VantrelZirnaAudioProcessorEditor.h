@@ -47,9 +47,9 @@
 /**
     The editor of VantrelZirnaAudioProcessor.
 
-    Construction registers the strips with the image loader (decoding the ones
-    shown at once in parallel, kept in JUCE's image cache for a minute after
-    the last editor closes), makes the looks and controls, binds 45 knobs and 9
+    Construction registers the strips with the image loader (their frames are
+    decoded as they are first drawn, and the recent ones kept for every editor
+    of the process), makes the looks and controls, binds 45 knobs and 9
     buttons to their parameters ("Filter Mode" is written by "Pre" and "Post"),
     opens on the page last shown, reads the size and the animation switch from
     the settings and writes them back when it closes.
@@ -76,7 +76,7 @@ public:
     static constexpr int openManualItemId = 2;
     static constexpr int versionItemId = 3;
 
-    /** How long decoded strips stay in JUCE's image cache once no editor uses them (ms). */
+    /** How long the decoded backgrounds and buttons stay in JUCE's image cache once no editor uses them (ms). */
     static constexpr int stripCacheTimeoutMs = 60000;
 
     /** The pages, in tab order. */
@@ -324,7 +324,6 @@ public:
 
 private:
     void registerImages();
-    void decodeStripsAhead (bool includingAnimation);
     void createLookAndFeels();
     void createControls();
     void createTopButtons();

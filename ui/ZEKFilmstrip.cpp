@@ -24,24 +24,38 @@ void ZEKFilmstrip::setValue (float x)
 
     lastInput = x;
     lastInputInverted = inverted;
+    const auto previousValue = value;
     value = inverted ? (float) (1.0 - (double) x) : x;
 
     if (frames.numFrames < 1)
         return;
 
     const auto lastIndex = (float) (frames.numFrames - 1);
-    const auto index = (int) jlimit (0.0f, lastIndex, lastIndex * value);
+    const auto indexOf = [lastIndex] (float v) { return (int) jlimit (0.0f, lastIndex, lastIndex * v); };
+    const auto index = indexOf (value);
 
     if (index != currentFrame)
     {
+        // The frame is decoded when it is painted. While the widget is on
+        // screen it is decoded ahead meanwhile, and so are the frames of the
+        // next two values if the value keeps moving as it moved last.
+        if (isShowing())
+        {
+            const auto move = currentFrame < 0 ? 0.0f : value - previousValue;
+            frames.decodeAhead ({ index, indexOf (value + move), indexOf (value + 2.0f * move) });
+        }
+
         currentFrame = index;
-        currentFrameImage = frames.getFrame (index, false);
+        currentFrameImage = {};
         dirty = true;
     }
 }
 
 void ZEKFilmstrip::paint (Graphics& g)
 {
+    if (currentFrameImage.isNull() && currentFrame >= 0)
+        currentFrameImage = frames.getFrame (currentFrame, false);
+
     if (currentFrameImage.isNull())
         return;
 
@@ -49,7 +63,7 @@ void ZEKFilmstrip::paint (Graphics& g)
 
     if (! coloured)
     {
-        // A copy: the frame shares its pixels with the cached strip.
+        // A copy: the frame shares its pixels with the strip's cache.
         frame = currentFrameImage.createCopy();
         frame.desaturate();
     }

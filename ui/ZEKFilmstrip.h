@@ -9,9 +9,10 @@ namespace juce
 {
 /**
     Shows one frame of a registered filmstrip: value 0 the first frame, 1 the
-    last. A new value only cuts the frame out and marks the widget dirty; the
+    last. A new value only picks the frame and marks the widget dirty; the
     owner's timer (started by the owner) does the repaint, so many values
-    between two ticks cost one repaint. Message thread.
+    between two ticks cost one repaint, and the frame is decoded when it is
+    first painted. Message thread.
 */
 class ZEKFilmstrip : public Component,
                      public Timer

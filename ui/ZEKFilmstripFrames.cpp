@@ -2,6 +2,8 @@
 
 #include "ZEKImageLoader.h"
 
+#include <iterator>
+
 namespace juce
 {
 void ZEKFilmstripFrames::setImages (const String& imageName, const String& alternateImageName,
@@ -12,19 +14,19 @@ void ZEKFilmstripFrames::setImages (const String& imageName, const String& alter
     if (loader == nullptr || frameCount < 1)
         return;
 
-    auto strip = loader->getImage (imageName, folder);
-    auto alternate = loader->getImage (alternateImageName, folder);
+    auto strip = loader->getStrip (imageName, folder);
+    auto alternate = alternateImageName == imageName ? strip : loader->getStrip (alternateImageName, folder);
 
-    if (strip.isNull())
+    if (strip == nullptr)
         return;
 
-    const auto newFrameWidth = strip.getWidth();
-    const auto newFrameHeight = strip.getHeight() / frameCount;
+    const auto newFrameWidth = strip->getWidth();
+    const auto newFrameHeight = strip->getHeight() / frameCount;
 
     if (newFrameWidth < 1 || newFrameHeight < 1)
         return;
 
-    if (alternate.isNull())
+    if (alternate == nullptr)
         alternate = strip;
 
     image = strip;
@@ -35,25 +37,42 @@ void ZEKFilmstripFrames::setImages (const String& imageName, const String& alter
     frameHeight = newFrameHeight;
 }
 
+Rectangle<int> ZEKFilmstripFrames::frameArea (int index) const noexcept
+{
+    index = jlimit (0, numFrames - 1, index);
+
+    return horizontal ? Rectangle<int> (index * frameWidth, 0, frameWidth, frameHeight)
+                      : Rectangle<int> (0, index * frameHeight, frameWidth, frameHeight);
+}
+
 Image ZEKFilmstripFrames::getFrame (int index, bool alternate) const
 {
     const auto& source = alternate ? alternateImage : image;
 
-    if (numFrames < 1 || source.isNull())
+    if (numFrames < 1 || source == nullptr)
         return {};
 
-    index = jlimit (0, numFrames - 1, index);
+    return source->getArea (frameArea (index));
+}
 
-    const auto area = horizontal ? Rectangle<int> (index * frameWidth, 0, frameWidth, frameHeight)
-                                 : Rectangle<int> (0, index * frameHeight, frameWidth, frameHeight);
+void ZEKFilmstripFrames::decodeAhead (std::initializer_list<int> indexes) const
+{
+    if (numFrames < 1 || image == nullptr)
+        return;
 
-    return source.getClippedImage (area);
+    // The strip decodes the rows asked for last first.
+    for (auto index = std::rbegin (indexes); index != std::rend (indexes); ++index)
+    {
+        const auto area = frameArea (*index);
+        image->decodeAhead (horizontal ? Range<int> (0, image->getHeight())
+                                       : Range<int> (area.getY(), area.getBottom()));
+    }
 }
 
 void ZEKFilmstripFrames::clear()
 {
-    image = {};
-    alternateImage = {};
+    image = nullptr;
+    alternateImage = nullptr;
     numFrames = 0;
     frameWidth = 0;
     frameHeight = 0;

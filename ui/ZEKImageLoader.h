@@ -1,14 +1,18 @@
 // The process-wide registry of images built into the module, looked up by name.
 #pragma once
 
+#include "ZEKStripImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace juce
 {
 /**
-    Maps a name to an embedded PNG (a pointer to its bytes and their size) and
-    hands out the decoded image through JUCE's ImageCache, so each embedded
-    image is decoded once and shared while it stays cached.
+    Maps a name to an embedded picture (a pointer to its bytes and their size)
+    and hands it out two ways: whole, decoded through JUCE's ImageCache (each
+    embedded image decoded once and shared while it stays cached), or as a
+    strip (ZEKStripImage) that decodes only the rows that are drawn, one strip
+    per name shared by everyone who asks for it.
 
     One loader exists per process: created by the first getInstance() (the
     creation is locked) and deleted by JUCE's shutdown of DeletedAtShutdown
@@ -29,8 +33,14 @@ public:
 
     /** The image registered under name; if none is, the file of that name inside
         folder (an absolute path of an existing folder); otherwise a null image.
-        A registered image that does not decode gives a null image. */
+        A registered image that does not decode gives a null image. Data of
+        several PNGs one after another (a strip in runs) gives them stacked. */
     Image getImage (const String& name, const String& folder);
+
+    /** The strip registered under name (made on first use, then shared); if
+        none is, a strip of the file of that name inside folder (read now, not
+        shared); otherwise, or when the data holds no picture, null. */
+    ZEKStripImage::Ptr getStrip (const String& name, const String& folder);
 
     /** Number of registered names. */
     int getNumImages() const noexcept { return entries.size(); }
@@ -44,9 +54,11 @@ private:
         String name;
         const char* data = nullptr;
         int size = 0;
+        ZEKStripImage::Ptr strip;   // made on first use
     };
 
-    const Entry* findEntry (const String& name) const noexcept;
+    Entry* findEntry (const String& name) const noexcept;
+    static File fileInFolder (const String& name, const String& folder);
 
     OwnedArray<Entry> entries;
 

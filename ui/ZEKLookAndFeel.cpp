@@ -93,6 +93,25 @@ void ZEKLookAndFeel::drawRotarySlider (Graphics& g, int x, int y, int width, int
 
     auto frame = frames.getFrame (index, slider.isMouseOverOrDragging());
 
+    // Frames decoded ahead: those of the next two positions of a turning knob
+    // if it keeps turning as it turned since it was last drawn (the position
+    // is kept with the knob: a look draws many knobs), both neighbours of a
+    // knob at rest under the mouse, where a drag is likely to go.
+    if (slider.isShowing())
+    {
+        static const Identifier drawnPosition ("zekDrawnPosition");
+        auto& properties = slider.getProperties();
+        const auto previous = (float) (double) properties.getWithDefault (drawnPosition, (double) sliderPos);
+        const auto move = sliderPos - previous;
+
+        if (move != 0.0f)
+            frames.decodeAhead ({ getKnobFrameIndex (sliderPos + move), getKnobFrameIndex (sliderPos + 2.0f * move) });
+        else if (slider.isMouseOverOrDragging())
+            frames.decodeAhead ({ index + 1, index - 1 });
+
+        properties.set (drawnPosition, (double) sliderPos);
+    }
+
     if (frame.isNull())
         return;
 

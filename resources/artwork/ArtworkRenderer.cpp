@@ -116,26 +116,38 @@ bool ArtworkRenderer::renderToFile (const ArtworkEntry& entry, const juce::File&
     }
 
     const bool opaque = isOpaque (entry.resourceName);
-    PngWriter png (entry.frameWidth, entry.imageHeight(), opaque, tintOf (entry.resourceName));
     juce::Image frame (opaque ? juce::Image::RGB : juce::Image::ARGB, entry.frameWidth, entry.frameHeight,
                        true, juce::SoftwareImageType());
+    juce::MemoryOutputStream data;
 
-    for (int index = 0; index < entry.frames; ++index)
+    // Each run of frames is a PNG of its own, written one after the other.
+    for (int first = 0; first < entry.frames; first += entry.framesPerRun())
     {
-        frame.clear (frame.getBounds());
+        const int count = juce::jmin (entry.framesPerRun(), entry.frames - first);
+        PngWriter png (entry.frameWidth, count * entry.frameHeight, opaque, tintOf (entry.resourceName));
+
+        for (int index = first; index < first + count; ++index)
         {
-            juce::Graphics g (frame);
-            painter (g, index, entry.frames);
+            frame.clear (frame.getBounds());
+            {
+                juce::Graphics g (frame);
+                painter (g, index, entry.frames);
+            }
+            if (! png.addRows (frame))
+            {
+                error = "cannot encode " + juce::String (entry.resourceName);
+                return false;
+            }
         }
-        if (! png.addRows (frame))
+
+        if (! png.finish (data))
         {
             error = "cannot encode " + juce::String (entry.resourceName);
             return false;
         }
     }
 
-    juce::MemoryOutputStream data;
-    if (! png.finish (data) || ! file.replaceWithData (data.getData(), data.getDataSize()))
+    if (! file.replaceWithData (data.getData(), data.getDataSize()))
     {
         error = "cannot write " + file.getFullPathName();
         return false;

@@ -9,8 +9,9 @@
 
 /**
     Turns a catalogue entry into its picture: finds the painter for its name,
-    paints the frames one after the other and encodes them as one PNG with the
-    frames stacked top to bottom. The two backgrounds are opaque; every other
+    paints the frames one after the other and encodes them stacked top to
+    bottom, a PNG per run of frames (ArtworkEntry::framesPerRun), the runs one
+    after the other in the file. The two backgrounds are opaque; every other
     picture keeps an alpha channel.
 */
 struct ArtworkRenderer
@@ -21,6 +22,6 @@ struct ArtworkRenderer
     /** The painter of a resource name; an empty function for an unknown name. */
     static Painter painterFor (const juce::String& resourceName);
 
-    /** Renders an entry frame by frame and writes it as PNG to file; false on any failure. */
+    /** Renders an entry frame by frame and writes its PNGs to file; false on any failure. */
     static bool renderToFile (const ArtworkEntry& entry, const juce::File& file, juce::String& error);
 };

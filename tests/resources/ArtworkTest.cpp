@@ -1,5 +1,7 @@
 // The pictures and the font built into the product: every one present, decodable
-// and of the designed size, the strips with the designed frames.
+// and of the designed size, the strips with the designed frames, stored in runs
+// of frames that decode on their own.
+#include "resources/ArtworkCatalogue.h"
 #include "resources/artwork/ArtworkGeometry.h"
 
 #include <BinaryData.h>
@@ -9,6 +11,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -89,13 +92,29 @@ const ExpectedPicture images[] = {
 const char* const fontResource = "InterMedium_otf";
 const char* const italicFontResource = "InterMediumItalic_otf";
 
-juce::Image decode (const char* resource)
+// The PNGs of a resource, one after the other, each decoded by JUCE's reader on
+// its own; empty when one of them does not decode.
+std::vector<juce::Image> decodeRuns (const char* resource)
 {
     int size = 0;
     const auto* data = BinaryData::getNamedResource (resource, size);
     if (data == nullptr || size <= 0)
         return {};
-    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+
+    juce::MemoryInputStream in (data, (size_t) size, false);
+    juce::PNGImageFormat png;
+    std::vector<juce::Image> runs;
+
+    while (! in.isExhausted())
+    {
+        const auto before = in.getPosition();
+        auto run = png.decodeImage (in);
+        if (! run.isValid() || in.getPosition() == before)
+            return {};
+        runs.push_back (run);
+    }
+
+    return runs;
 }
 
 // Sum of alpha-weighted brightness over one frame: how much light it shows.
@@ -112,22 +131,36 @@ double lightIn (const juce::Image& strip, int frame, int frameHeight)
 void checkPicture (const ExpectedPicture& expected)
 {
     SCOPED_TRACE (expected.resource);
-    const auto image = decode (expected.resource);
-    ASSERT_TRUE (image.isValid()) << "missing or not a picture";
-    EXPECT_EQ (image.getWidth(), expected.frameWidth);
-    EXPECT_EQ (image.getHeight(), expected.frames * expected.frameHeight);
+    const auto* entry = ArtworkCatalogue::find (expected.resource);
+    ASSERT_NE (entry, nullptr) << "not in the catalogue";
 
-    if (expected.grows && image.getHeight() == expected.frames * expected.frameHeight)
+    // A plain image is one PNG; a strip is a PNG per run of framesPerRun frames,
+    // the last run holding what is left.
+    const auto runs = decodeRuns (expected.resource);
+    ASSERT_FALSE (runs.empty()) << "missing or not a picture";
+    const auto perRun = entry->framesPerRun();
+    ASSERT_EQ ((int) runs.size(), (expected.frames + perRun - 1) / perRun);
+
+    for (size_t i = 0; i < runs.size(); ++i)
     {
-        const double first = lightIn (image, 0, expected.frameHeight);
-        const double last = lightIn (image, expected.frames - 1, expected.frameHeight);
+        SCOPED_TRACE ("run " + std::to_string (i));
+        const auto framesInRun = juce::jmin (perRun, expected.frames - (int) i * perRun);
+        EXPECT_EQ (runs[i].getWidth(), expected.frameWidth);
+        EXPECT_EQ (runs[i].getHeight(), framesInRun * expected.frameHeight);
+    }
+
+    if (expected.grows)
+    {
+        const auto lastInRun = (expected.frames - 1) % perRun;
+        const double first = lightIn (runs.front(), 0, expected.frameHeight);
+        const double last = lightIn (runs.back(), lastInRun, expected.frameHeight);
         EXPECT_GT (last, 0.0);
         EXPECT_LT (first, last * 0.5) << "frame 0 should be dark or empty, the last frame lit";
     }
 }
 } // namespace
 
-// One case per strip: the large ones take a while to decode, and ctest runs them side by side.
+// One case per strip, so that ctest runs them side by side.
 class ArtworkStrip : public ::testing::TestWithParam<ExpectedPicture> {};
 
 TEST_P (ArtworkStrip, DecodesWithItsFramesAndFrameSize)

@@ -121,27 +121,35 @@ juce::MemoryBlock makePng (int colourType, int bitDepth, bool interlaced, bool w
 
 TEST (PngRowDecoder, EveryEmbeddedPictureDecodesAsJuceDecodesIt)
 {
-    for (const auto& entry : ArtworkCatalogue::strips)
+    // A strip is a PNG per run of frames, one after the other: each run decodes
+    // alike, read from where the one before it ended.
+    const auto check = [] (const ArtworkEntry& entry)
     {
         SCOPED_TRACE (entry.resourceName);
         int size = 0;
         const auto* data = BinaryData::getNamedResource (entry.resourceName, size);
         ASSERT_NE (data, nullptr);
 
-        const auto decoded = ZEK::PngRowDecoder::decode (data, (size_t) size);
-        EXPECT_TRUE (sameImage (juce::ImageFileFormat::loadFrom (data, (size_t) size), decoded));
-        EXPECT_EQ (decoded.getHeight(), entry.imageHeight());
-    }
+        juce::MemoryInputStream in (data, (size_t) size, false);
+        int height = 0;
+
+        while (! in.isExhausted())
+        {
+            const auto start = (size_t) in.getPosition();
+            const auto expected = juce::PNGImageFormat().decodeImage (in);
+            ASSERT_TRUE (expected.isValid());
+            EXPECT_TRUE (sameImage (expected, ZEK::PngRowDecoder::decode (data + start, (size_t) in.getPosition() - start)));
+            height += expected.getHeight();
+        }
+
+        EXPECT_EQ (height, entry.imageHeight());
+    };
+
+    for (const auto& entry : ArtworkCatalogue::strips)
+        check (entry);
 
     for (const auto& entry : ArtworkCatalogue::images)
-    {
-        SCOPED_TRACE (entry.resourceName);
-        int size = 0;
-        const auto* data = BinaryData::getNamedResource (entry.resourceName, size);
-        ASSERT_NE (data, nullptr);
-        EXPECT_TRUE (sameImage (juce::ImageFileFormat::loadFrom (data, (size_t) size),
-                                ZEK::PngRowDecoder::decode (data, (size_t) size)));
-    }
+        check (entry);
 }
 
 TEST (PngRowDecoder, OtherKindsOfPngDecodeAsJuceDecodesThem)

@@ -100,7 +100,7 @@ TEST (ZEKFilmstripFrames, AFailedLoadKeepsWhatTheRecordHeld)
         juce::ZEKFilmstripFrames empty;
         empty.setImages (c.name, c.name, c.count, {});
         EXPECT_EQ (empty.numFrames, 0);
-        EXPECT_TRUE (empty.image.isNull());
+        EXPECT_EQ (empty.image, nullptr);
         EXPECT_TRUE (empty.getFrame (0, false).isNull());
     }
 
@@ -111,7 +111,7 @@ TEST (ZEKFilmstripFrames, AFailedLoadKeepsWhatTheRecordHeld)
 
     frames.clear();
     EXPECT_EQ (frames.numFrames, 0);
-    EXPECT_TRUE (frames.image.isNull() && frames.alternateImage.isNull());
+    EXPECT_TRUE (frames.image == nullptr && frames.alternateImage == nullptr);
 }
 
 TEST_F (Filmstrip101, ShowsTheFrameOfAValue)
@@ -188,7 +188,7 @@ TEST_F (Filmstrip101, AnimationWrapsPastOneAndKeepsExactlyOne)
 TEST_F (Filmstrip101, ADesaturatedFrameLeavesTheSharedStripInColour)
 {
     juce::ZEKFilmstrip other (name, 101);
-    EXPECT_EQ (other.getFrames().image, strip.getFrames().image);   // one decoded strip
+    EXPECT_EQ (other.getFrames().image, strip.getFrames().image);   // one shared strip
 
     strip.setValue (0.5f);
     strip.coloured = false;
@@ -199,7 +199,7 @@ TEST_F (Filmstrip101, ADesaturatedFrameLeavesTheSharedStripInColour)
     other.setSize (frameW, frameH);
     other.setValue (0.5f);
     EXPECT_EQ (paintedFrame (other), 50);
-    EXPECT_EQ (UiTest::frameIndexOf (strip.getFrames().image.getPixelAt (0, 50 * frameH)), 50);
+    EXPECT_EQ (UiTest::frameIndexOf (strip.getFrames().getFrame (50, false).getPixelAt (0, 0)), 50);
 }
 
 TEST (ZEKFilmstrip, AStripThatFailedToLoadPaintsNothing)
@@ -218,4 +218,71 @@ TEST (ZEKFilmstrip, AStripThatFailedToLoadPaintsNothing)
     juce::ZEKFilmstrip noFrames (registerStrip (4), 0);
     noFrames.setSize (8, 8);
     EXPECT_TRUE (UiTest::isBlank (UiTest::snapshot (noFrames)));
+}
+
+TEST (ZEKFilmstrip, AFrameIsDecodedWhenItIsFirstPainted)
+{
+    // A strip of one PNG per frame, as the editor's large strips are stored.
+    const auto whole = UiTest::makeStrip (frameW, frameH, 10);
+    juce::MemoryBlock runs;
+
+    for (int index = 0; index < 10; ++index)
+    {
+        juce::MemoryOutputStream png;
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (whole.getClippedImage ({ 0, index * frameH, frameW, frameH }).createCopy(), png));
+        runs.append (png.getData(), png.getDataSize());
+    }
+
+    const auto name = UiTest::uniqueName ("FRAMES");
+    UiTest::registerBytes (name, runs);
+
+    juce::ZEKFilmstrip strip (name, 10);
+    strip.setSize (frameW, frameH);
+    strip.setValue (0.5f);
+    ASSERT_EQ (strip.getCurrentFrame(), 4);
+    EXPECT_EQ (strip.getFrames().image->getCachedBytes(), 0u);   // off screen: nothing decoded, nothing ahead
+
+    EXPECT_EQ (paintedFrame (strip), 4);
+    EXPECT_EQ (strip.getFrames().image->getCachedBytes(), (size_t) (frameW * frameH * 4));
+}
+
+// On screen, a moving strip has its frame decoded before the tick paints it,
+// and the frames of the next two values if it keeps moving the same way.
+TEST (ZEKFilmstripOnDesktop, TheFramesOfTheNextValuesAreDecodedAhead)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+
+    const auto whole = UiTest::makeStrip (frameW, frameH, 20);
+    juce::MemoryBlock runs;
+
+    for (int index = 0; index < 20; ++index)
+    {
+        juce::MemoryOutputStream png;
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (whole.getClippedImage ({ 0, index * frameH, frameW, frameH }).createCopy(), png));
+        runs.append (png.getData(), png.getDataSize());
+    }
+
+    const auto name = UiTest::uniqueName ("FRAMES");
+    UiTest::registerBytes (name, runs);
+
+    juce::ZEKFilmstrip strip (name, 20);
+    strip.setSize (frameW * 4, frameH * 4);
+    UiTest::DesktopWindow window (strip);
+    auto& cache = *strip.getFrames().image;
+    cache.setCacheLimit (0);
+    cache.setCacheLimit (juce::ZEKStripImage::defaultCacheBytes);
+
+    strip.setValue (0.1f);   // frame 1 (19 x 0.1)
+    strip.setValue (0.2f);   // frame 3; moving by 0.1: frames 5 and 7 next
+    const auto rows = [] (int index) { return juce::Range<int> (index * frameH, (index + 1) * frameH); };
+
+    for (const auto index : { 3, 5, 7 })
+    {
+        for (int i = 0; i < 500 && ! cache.isDecoded (rows (index)); ++i)
+            juce::Thread::sleep (10);
+        EXPECT_TRUE (cache.isDecoded (rows (index))) << index;
+    }
+
+    EXPECT_FALSE (cache.isDecoded (rows (4)));
+    EXPECT_FALSE (cache.isDecoded (rows (6)));
 }
