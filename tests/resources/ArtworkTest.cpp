@@ -94,6 +94,16 @@ const char* const italicFontResource = "InterMediumItalic_otf";
 
 // The PNGs of a resource, one after the other, each decoded by JUCE's reader on
 // its own; empty when one of them does not decode.
+/** A single picture (not a strip) of the binary data, decoded. */
+juce::Image decode (const char* resource)
+{
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (resource, size);
+    if (data == nullptr || size <= 0)
+        return {};
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+}
+
 std::vector<juce::Image> decodeRuns (const char* resource)
 {
     int size = 0;
