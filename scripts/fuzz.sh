@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs every fuzzer of a fuzzing build for a bounded time, starting from the
+# Runs every fuzzer of a fuzzing build for a fixed time, starting from the
 # seed corpus that zirna_fuzz_seeds writes. Fails on any crash or report.
 # Usage: scripts/fuzz.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 
 build="$(cd "$1" && pwd)"
 seconds="${2:-60}"
+cores="$(nproc)"
 corpus="$build/fuzz-corpus"
 artifacts="$build/fuzz-artifacts"
 work="$(mktemp -d)"
@@ -33,8 +34,9 @@ for target in host_state preset_file live_set_file mapping_file vst3_state; do
             > "$work/$target.log" 2>&1
     ) &
     pids+=("$!")
-    # Two at a time keeps a 2-core machine busy without oversubscribing it.
-    if [ ${#pids[@]} -ge 2 ]; then
+    # One per core keeps the machine busy without oversubscribing it (a slow input
+    # must not pass the time limit for want of a core).
+    if [ ${#pids[@]} -ge "$cores" ]; then
         for pid in "${pids[@]}"; do wait "$pid" || status=1; done
         pids=()
     fi

@@ -32,33 +32,50 @@ with_display() {
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
 }
 
+# Prints how long a step took: wall-clock time and the processor time of
+# everything it ran.
+timed() {
+    local TIMEFORMAT="   $1: %0lR wall, %0lU user + %0lS sys"
+    shift
+    time "$@"
+}
+
+# The release build is configured first: its artwork generator (a build tool,
+# the same in every configuration) draws the pictures of the sanitizer builds too.
+build="$root/build/test"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+timed "artwork generator" cmake --build "$build" --target zirna_artwork -j "$jobs"
+generator="$build/resources/zirna_artwork_artefacts/Release/zirna_artwork"
+[ -x "$generator" ] || { echo "test.sh: the artwork generator is not at $generator" >&2; exit 1; }
+artwork_generator=(-DZIRNA_ARTWORK_GENERATOR="$generator")
+
 if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
     echo "== Address and undefined-behaviour sanitizers, fuzzers"
     asan="$root/build/asan"
     cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DZIRNA_SANITIZE="address;undefined" -DZIRNA_FUZZ=ON -DZIRNA_BUILD_TOOLS=OFF
-    cmake --build "$asan" --target zirna_tests zirna_host_tests zirna_fuzzers -j "$jobs"
+        -DZIRNA_SANITIZE="address;undefined" -DZIRNA_FUZZ=ON -DZIRNA_BUILD_TOOLS=OFF "${artwork_generator[@]}"
+    timed "build" cmake --build "$asan" --target zirna_tests zirna_host_tests zirna_fuzzers -j "$jobs"
     # Every test of the suite but the ten-minute soak, and the VST3 host test against
     # the module built with the same sanitizers. The host test's editor runs (whole
     # editors in host windows, audio running beside them) take minutes each with the
     # sanitizers; they run in the release stage.
-    (cd "$asan" && with_display ctest --output-on-failure -j "$jobs" -E 'Soak|Vst3.*OnDesktop')
+    (cd "$asan" && timed "tests" with_display ctest --output-on-failure -j "$jobs" -E 'Soak|Vst3.*OnDesktop')
 
-    "$root/scripts/fuzz.sh" "$asan" "$fuzz_seconds"
+    timed "fuzzers" "$root/scripts/fuzz.sh" "$asan" "$fuzz_seconds"
 
     echo "== Thread sanitizer: threaded tests"
+    # A test program of the threaded tests alone, on the shared code built with
+    # the thread sanitizer.
     tsan="$root/build/tsan"
     cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DZIRNA_SANITIZE=thread -DZIRNA_BUILD_TOOLS=OFF
-    cmake --build "$tsan" --target zirna_tests -j "$jobs"
-    (cd "$tsan" && with_display ctest --output-on-failure -j "$jobs" -R 'Threaded')
+        -DZIRNA_SANITIZE=thread -DZIRNA_BUILD_TOOLS=OFF -DZIRNA_THREADED_TESTS_ONLY=ON "${artwork_generator[@]}"
+    timed "build" cmake --build "$tsan" --target zirna_tests -j "$jobs"
+    (cd "$tsan" && timed "tests" with_display ctest --output-on-failure -j "$jobs" -R 'Threaded')
 fi
 
 echo "== Release build: every test"
-build="$root/build/test"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$jobs"
+timed "build" cmake --build "$build" -j "$jobs"
 cd "$build"
-with_display ctest --output-on-failure -j "$jobs"
+timed "tests" with_display ctest --output-on-failure -j "$jobs"
