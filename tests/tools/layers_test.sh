@@ -18,12 +18,7 @@ layers=(
     engine/effects
     engine/modes
     engine/processor
-    ui/images
-    ui/dialogs
-    ui/widgets
-    ui/presets
-    ui/panels
-    ui/editor
+    ui
     plugin
 )
 
