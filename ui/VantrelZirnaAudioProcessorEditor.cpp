@@ -323,6 +323,51 @@ void VantrelZirnaAudioProcessorEditor::registerImages()
     juce::ImageCache::setCacheTimeout (stripCacheTimeoutMs);
 }
 
+void VantrelZirnaAudioProcessorEditor::parentHierarchyChanged()
+{
+    if (! stripsDecodedAhead && getPeer() != nullptr)
+    {
+        stripsDecodedAhead = true;
+        decodeStripsAhead();
+    }
+}
+
+void VantrelZirnaAudioProcessorEditor::decodeStripsAhead()
+{
+    // The frames the editor shows now, asked of the strips' worker while the
+    // window is being made, in drawing order: the worker takes the last asked
+    // first, while the first paint draws from the back (decoding itself what
+    // is not ready yet).
+    const auto ahead = [] (juce::ZEKLookAndFeel* look, int index)
+    {
+        if (look != nullptr && index >= 0)
+            look->frames.decodeAhead ({ index });
+    };
+
+    if (animation.isVisible())
+        ahead (animationLook.get(), animationLook->getFilmstripFrameIndex (animation.getValue()));
+
+    for (auto* strip : { haloStrip.get(), ringStrip.get() })
+        if (strip->isVisible())
+            strip->getFrames().decodeAhead ({ strip->getCurrentFrame() });
+
+    for (auto* meter : { &inputMeter, &outputMeter })
+        if (meter->isVisible())
+            ahead (meterLook.get(), meterLook->getFilmstripFrameIndex (meter->getValue()));
+
+    for (const auto& spec : knobSpecs())
+    {
+        auto& knob = this->*spec.knob;
+
+        if (knob.isVisible())
+            if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&knob.getLookAndFeel()))
+                ahead (look, look->getKnobFrameIndex ((float) knob.valueToProportionOfLength (knob.getValue())));
+
+        if (&knob == &reverbMixKnob && glowStrip->isVisible())
+            glowStrip->getFrames().decodeAhead ({ glowStrip->getCurrentFrame() });
+    }
+}
+
 void VantrelZirnaAudioProcessorEditor::createLookAndFeels()
 {
     bigKnobLook = std::make_unique<juce::ZEKLookAndFeel> (bigKnobStripName, numFrames101);

@@ -105,6 +105,8 @@ public:
     void paint (juce::Graphics& g) override;
     /** Lays every control out at the current scale. */
     void resized() override;
+    /** The first time the editor is in a window: decodeStripsAhead. */
+    void parentHierarchyChanged() override;
 
     /** One 33 ms tick: the base's steps, parameter changes that arrived on other
         threads, the meters, the glow of the page's amount and the ring and halo
@@ -324,6 +326,7 @@ public:
 
 private:
     void registerImages();
+    void decodeStripsAhead();
     void createLookAndFeels();
     void createControls();
     void createTopButtons();
@@ -373,6 +376,7 @@ private:
     std::array<PendingChange, numListened> pendingChanges;
     const juce::Thread::ThreadID messageThreadId;
 
+    bool stripsDecodedAhead = false;   // decodeStripsAhead has run
     std::map<const juce::Component*, juce::String> hints;
     std::map<juce::String, juce::ZEKSlider*> knobsByParameter;
 

@@ -49,6 +49,23 @@ juce::Image makeStrip (int frameWidth, int frameHeight, int numFrames, int extra
     return strip;
 }
 
+juce::MemoryBlock makeStripRuns (int frameWidth, int frameHeight, int numFrames, int framesPerRun)
+{
+    const auto strip = makeStrip (frameWidth, frameHeight, numFrames);
+    juce::MemoryBlock runs;
+
+    for (int first = 0; first < numFrames; first += framesPerRun)
+    {
+        const auto rows = juce::jmin (framesPerRun, numFrames - first) * frameHeight;
+        juce::MemoryOutputStream png;
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (
+            strip.getClippedImage ({ 0, first * frameHeight, frameWidth, rows }).createCopy(), png));
+        runs.append (png.getData(), png.getDataSize());
+    }
+
+    return runs;
+}
+
 juce::Image makeImage (int width, int height, juce::Colour colour)
 {
     juce::Image image (juce::Image::ARGB, width, height, true);

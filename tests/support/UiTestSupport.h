@@ -34,6 +34,10 @@ int frameIndexOf (juce::Colour colour);
 /** An ARGB strip of numFrames frames stacked top to bottom, each filled with
     frameColour (its index), plus extraRows rows of padding at the bottom. */
 juce::Image makeStrip (int frameWidth, int frameHeight, int numFrames, int extraRows = 0);
+/** makeStrip's strip stored as the artwork generator stores the editor's strips:
+    a PNG per run of framesPerRun frames (the last run holds what is left), one
+    after the other. */
+juce::MemoryBlock makeStripRuns (int frameWidth, int frameHeight, int numFrames, int framesPerRun);
 /** An ARGB image filled with one colour. */
 juce::Image makeImage (int width, int height, juce::Colour colour);
 

@@ -223,18 +223,8 @@ TEST (ZEKFilmstrip, AStripThatFailedToLoadPaintsNothing)
 TEST (ZEKFilmstrip, AFrameIsDecodedWhenItIsFirstPainted)
 {
     // A strip of one PNG per frame, as the editor's large strips are stored.
-    const auto whole = UiTest::makeStrip (frameW, frameH, 10);
-    juce::MemoryBlock runs;
-
-    for (int index = 0; index < 10; ++index)
-    {
-        juce::MemoryOutputStream png;
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (whole.getClippedImage ({ 0, index * frameH, frameW, frameH }).createCopy(), png));
-        runs.append (png.getData(), png.getDataSize());
-    }
-
     const auto name = UiTest::uniqueName ("FRAMES");
-    UiTest::registerBytes (name, runs);
+    UiTest::registerBytes (name, UiTest::makeStripRuns (frameW, frameH, 10, 1));
 
     juce::ZEKFilmstrip strip (name, 10);
     strip.setSize (frameW, frameH);
@@ -252,18 +242,8 @@ TEST (ZEKFilmstripOnDesktop, TheFramesOfTheNextValuesAreDecodedAhead)
 {
     ZIRNA_REQUIRE_DISPLAY();
 
-    const auto whole = UiTest::makeStrip (frameW, frameH, 20);
-    juce::MemoryBlock runs;
-
-    for (int index = 0; index < 20; ++index)
-    {
-        juce::MemoryOutputStream png;
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (whole.getClippedImage ({ 0, index * frameH, frameW, frameH }).createCopy(), png));
-        runs.append (png.getData(), png.getDataSize());
-    }
-
     const auto name = UiTest::uniqueName ("FRAMES");
-    UiTest::registerBytes (name, runs);
+    UiTest::registerBytes (name, UiTest::makeStripRuns (frameW, frameH, 20, 1));
 
     juce::ZEKFilmstrip strip (name, 20);
     strip.setSize (frameW * 4, frameH * 4);

@@ -103,25 +103,14 @@ TEST (ZEKImageLoader, ARegisteredImageThatDoesNotDecodeIsNullAndTheFolderIsNotTr
 TEST (ZEKImageLoader, AStripInRunsIsOneSharedStripAndStacksAsOneImage)
 {
     auto& loader = *juce::ZEKImageLoader::getInstance();
-    const auto whole = UiTest::makeStrip (3, 2, 5);
-    juce::MemoryBlock runs;
-
-    for (int first = 0; first < 5; first += 2)
-    {
-        juce::MemoryOutputStream png;
-        const auto rows = juce::jmin (2, 5 - first) * 2;
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (whole.getClippedImage ({ 0, first * 2, 3, rows }).createCopy(), png));
-        runs.append (png.getData(), png.getDataSize());
-    }
-
     const auto name = UiTest::uniqueName ("RUNS");
-    UiTest::registerBytes (name, runs);
+    UiTest::registerBytes (name, UiTest::makeStripRuns (3, 2, 5, 2));
 
     const auto strip = loader.getStrip (name, {});
     ASSERT_NE (strip, nullptr);
     EXPECT_EQ (strip->getNumRuns(), 3);
     EXPECT_EQ (loader.getStrip (name, {}), strip);
-    EXPECT_TRUE (UiTest::sameImage (loader.getImage (name, {}), whole));
+    EXPECT_TRUE (UiTest::sameImage (loader.getImage (name, {}), UiTest::makeStrip (3, 2, 5)));
 
     EXPECT_EQ (loader.getStrip ("NOT_THERE_RES", {}), nullptr);
 }

@@ -25,14 +25,17 @@ juce::MemoryBlock pngOf (const juce::Image& image)
 // after the other, as the artwork generator writes the editor's strips.
 struct RunStrip
 {
-    RunStrip (int numFrames, int framesPerRun) : whole (UiTest::makeStrip (frameW, frameH, numFrames))
+    RunStrip (int numFrames, int framesPerRun)
+        : whole (UiTest::makeStrip (frameW, frameH, numFrames)),
+          bytes (UiTest::makeStripRuns (frameW, frameH, numFrames, framesPerRun))
     {
-        for (int first = 0; first < numFrames; first += framesPerRun)
+        // Where each run starts: a PNG reader stops at the end of one.
+        juce::MemoryInputStream in (bytes, false);
+
+        while (! in.isExhausted())
         {
-            const auto count = juce::jmin (framesPerRun, numFrames - first);
-            runStarts.push_back (bytes.getSize());
-            const auto png = pngOf (whole.getClippedImage ({ 0, first * frameH, frameW, count * frameH }).createCopy());
-            bytes.append (png.getData(), png.getSize());
+            runStarts.push_back ((size_t) in.getPosition());
+            juce::PNGImageFormat().decodeImage (in);
         }
     }
 
