@@ -355,9 +355,12 @@ void VantrelZirnaAudioProcessorEditor::decodeStripsAhead()
         if (meter->isVisible())
             ahead (meterLook.get(), meterLook->getFilmstripFrameIndex (meter->getValue()));
 
-    for (const auto& spec : knobSpecs())
+    for (const auto& spec : controlSpecs())
     {
-        auto& knob = this->*spec.knob;
+        if (! isKnob (spec.kind))
+            continue;
+
+        auto& knob = as<juce::ZEKSlider> (spec.control (*this));
 
         if (knob.isVisible())
             if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&knob.getLookAndFeel()))
