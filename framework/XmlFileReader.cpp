@@ -1,10 +1,12 @@
 #include "XmlFileReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ZEK
 {
@@ -286,6 +288,34 @@ bool anyAttributeHasOverlongExponent (const juce::XmlElement& xml)
 
     return false;
 }
+
+// True when an element names the same attribute twice, which XML forbids. JUCE's
+// parser keeps both, and a value tree made from them reads the first and writes
+// the last: a state restored from such text would save another value than it
+// plays. Names are compared as they reach the value tree.
+bool anyElementRepeatsAnAttribute (const juce::XmlElement& xml)
+{
+    juce::NamedValueSet attributes;
+    attributes.setFromXmlAttributes (xml);
+
+    // Identifiers of the same text share their characters.
+    std::vector<const void*> names;
+    names.reserve ((size_t) attributes.size());
+
+    for (const auto& attribute : attributes)
+        names.push_back (attribute.name.getCharPointer().getAddress());
+
+    std::sort (names.begin(), names.end());
+
+    if (std::adjacent_find (names.begin(), names.end()) != names.end())
+        return true;
+
+    for (auto* child : xml.getChildIterator())
+        if (anyElementRepeatsAnAttribute (*child))
+            return true;
+
+    return false;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parseText (const void* data, size_t numBytes)
@@ -322,7 +352,7 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parseText (const void* data, si
 
     auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) length));
 
-    if (xml != nullptr && anyAttributeHasOverlongExponent (*xml))
+    if (xml != nullptr && (anyAttributeHasOverlongExponent (*xml) || anyElementRepeatsAnAttribute (*xml)))
         return nullptr;
 
     return xml;

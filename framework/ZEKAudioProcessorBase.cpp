@@ -136,16 +136,29 @@ void ZEKAudioProcessorBase::replaceParameterState (const juce::ValueTree& tree)
     // left at 0.857 holds 1, so restoring 1 would leave the host reading 0.857. Every
     // parameter is brought to exactly the value it now holds; its listeners hear
     // nothing, as that value does not change.
+    //
+    // Likewise the tree keeps a stored value outside the range (a switch stored as 16)
+    // when the parameter already held the value it clamps to, and the next save would
+    // write 16 again while the instance runs at 1. The tree is brought to the held
+    // value too, so what is saved is what plays.
+    static const juce::Identifier valueKey ("value");
+
     for (auto* parameter : getParameters())
     {
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
         {
             if (auto* held = parameters.getRawParameterValue (ranged->paramID))
             {
-                const auto normalised = ranged->convertTo0to1 (held->load());
+                const auto value = held->load();
+                const auto normalised = ranged->convertTo0to1 (value);
 
                 if (ranged->getValue() != normalised)
                     ranged->setValueNotifyingHost (normalised);
+
+                auto child = parameters.state.getChildWithProperty ("id", ranged->paramID);
+
+                if (child.isValid() && child.hasProperty (valueKey) && (float) child.getProperty (valueKey) != value)
+                    child.setProperty (valueKey, value, nullptr);
             }
         }
     }

@@ -23,6 +23,9 @@ mkdir -p "$corpus/vst3_state"
 (cd "$work" && ZIRNA_STATE_SEEDS="$corpus/vst3_state" "$build/tests/zirna_fuzz_vst3_state" -runs=0 > "$work/vst3_state-seeds.log" 2>&1) \
     || { echo "writing the module's state seeds failed:"; tail -n 30 "$work/vst3_state-seeds.log"; exit 1; }
 
+# Inputs the fuzzer once found to break the round trip are run first, every time.
+cp "$(dirname "${BASH_SOURCE[0]}")/../tests/fuzz/regressions/vst3_state/"* "$corpus/vst3_state/"
+
 status=0
 pids=()
 for target in host_state preset_file live_set_file mapping_file vst3_state; do

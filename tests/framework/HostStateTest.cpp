@@ -343,6 +343,36 @@ TEST_F (HostState, NonFiniteStoredValuesFallBackToDefaults)
     }
 }
 
+TEST_F (HostState, StoredValuesOutsideTheRangeAreSavedAsTheValuesHeld)
+{
+    // Each restore starts from the value the stored one clamps to, with no edit
+    // pending (the instance was saved since), so the parameter itself does not
+    // change: only the saved tree could keep the stray value.
+    struct Case { const char* id; const char* stored; float held; };
+
+    for (const auto& c : { Case { "echo", "16.0", 1.0f }, Case { "gain", "-300", -20.0f },
+                           Case { "shape", "7", 2.0f }, Case { "echoAmount", "1e30", 100.0f } })
+    {
+        PresetTestProcessor p;
+        p.set (c.id, c.held);
+        p.save();
+        p.restore (blockFromText (juce::String ("<vantrel_zirna><PARAM id=\"") + c.id + "\" value=\""
+                                  + c.stored + "\"/></vantrel_zirna>"));
+        EXPECT_EQ (p.get (c.id), c.held) << c.id;
+
+        const auto saved = p.save();
+        auto xml = xmlOf (saved);
+        ASSERT_NE (xml, nullptr);
+        ASSERT_NE (xml->getChildByAttribute ("id", c.id), nullptr) << c.id;
+        EXPECT_EQ ((float) xml->getChildByAttribute ("id", c.id)->getDoubleAttribute ("value"), c.held) << c.id;
+
+        // And the saved block restores to itself.
+        PresetTestProcessor q;
+        q.restore (saved);
+        EXPECT_EQ (q.save(), saved) << c.id;
+    }
+}
+
 TEST_F (HostState, LiveSetAndMappingFilesAreLoadedOnlyFromAbsolutePaths)
 {
     PresetTestProcessor source;

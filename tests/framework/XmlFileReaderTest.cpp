@@ -67,6 +67,8 @@ TEST (XmlFileReader, AcceptsWhatThePluginWritesAndRefusesTheRest)
         { "attribute without a value", "<a x/>", false },
         { "attribute value without quotes", "<a x=1/>", false },
         { "attributes without a space between", "<a x=\"1\"y=\"2\"/>", false },
+        { "attribute named twice", "<a><PARAM id=\"p\" value=\"1\" value=\"16.0\"/></a>", false },
+        { "same name on two elements", "<a x=\"1\"><b x=\"1\"/><b x=\"2\"/></a>", true },
     };
 
     for (const auto& c : cases)
