@@ -80,5 +80,6 @@ int main (int argc, char** argv)
 
     scratch.deleteRecursively();
     std::cout << "seeds written to " << out.getFullPathName() << std::endl;
+    FuzzSupport::shutDown();
     return 0;
 }

@@ -46,6 +46,13 @@ VantrelZirnaAudioProcessor& processor()
     return *environment().processor;
 }
 
+void shutDown()
+{
+    auto& env = environment();
+    env.processor.reset();
+    env.juceInit.reset();
+}
+
 juce::File writeScratchFile (const uint8_t* data, size_t size, const juce::String& extension)
 {
     auto file = environment().root.getChildFile ("input." + extension);

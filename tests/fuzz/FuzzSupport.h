@@ -12,6 +12,12 @@ namespace FuzzSupport
 /** Initialises JUCE and the folders on first use; returns the shared processor. */
 VantrelZirnaAudioProcessor& processor();
 
+/** Deletes the shared processor and shuts JUCE down, for a program that ends
+    normally: JUCE counts live objects per class in statics made on first use, and
+    a count first made after the processor would otherwise be gone before it at
+    exit and report the processor's own objects as leaked. */
+void shutDown();
+
 /** Writes the bytes to a scratch file with the given extension and returns it. */
 juce::File writeScratchFile (const uint8_t* data, size_t size, const juce::String& extension);
 
