@@ -1,46 +1,22 @@
+// The editor's construction: the strips and images, the looks, the controls
+// with their attachments and hints. Layout, pages and menus have files of their own.
 #include "ui/editor/VantrelZirnaAudioProcessorEditor.h"
 
 #include "ui/editor/BuildStamp.h"
-#include "ui/dialogs/DesktopLauncher.h"
+#include "ui/editor/VantrelZirnaAudioProcessorEditorInternals.h"
 #include "ui/dialogs/DialogLayer.h"
 #include "ui/images/PngRowDecoder.h"
 #include "ui/images/ZEKImageLoader.h"
 #include "engine/processor/ParamIds.h"
+#include "resources/ArtworkCatalogue.h"
 
 #include <BinaryData.h>
 
-#include <algorithm>
-#include <cmath>
+using namespace VantrelZirnaEditorInternals;
 
 namespace
 {
 const juce::Colour labelColour { 0xff4e5254 };
-const juce::Colour versionLineColour { 0xff808080 };
-
-constexpr int tickMs = 33;
-constexpr int numFrames101 = 101;
-constexpr int numFrames120 = 120;
-constexpr int animationFrames = 84;
-
-// Section-knob columns A to D, and their row.
-constexpr int columnX[] = { 83, 202, 323, 443 };
-constexpr int sectionY = 710;
-
-// The parameters the editor listens to, by slot.
-const juce::String* const listenedParameters[] = {
-    &paramIds::paramModFXMode,  &paramIds::paramDelayMode,   &paramIds::paramReverbMode,
-    &paramIds::paramTapeDelaySync, &paramIds::paramFilterMode, &paramIds::paramPower
-};
-
-enum ListenedSlot
-{
-    modFxModeSlot,
-    delayModeSlot,
-    reverbModeSlot,
-    tapeSyncSlot,
-    filterModeSlot,
-    powerSlot
-};
 
 void applyValueBubbleSettings (juce::ZEKLookAndFeel& look)
 {
@@ -52,159 +28,18 @@ void applyValueBubbleSettings (juce::ZEKLookAndFeel& look)
     look.popupFontHeight = 15.0f;
 }
 
-juce::Component& asComponent (juce::Component& c) { return c; }
-
-template <typename Owned>
-juce::Component& asComponent (const std::unique_ptr<Owned>& c) { return *c; }
-
-/** The control a member names, for a row of the layout table. */
-template <auto member>
-juce::Component& part (VantrelZirnaAudioProcessorEditor& e)
+/** A look that draws its knobs from a strip. */
+std::unique_ptr<juce::ZEKLookAndFeel> lookOf (Strip strip)
 {
-    return asComponent (e.*member);
+    return std::make_unique<juce::ZEKLookAndFeel> (nameOf (strip), framesOf (strip));
 }
 
-/** The control of a row as the type its kind names. */
-template <typename Control>
-Control& as (juce::Component& c)
+/** A component that shows a strip. */
+std::unique_ptr<juce::ZEKFilmstrip> filmstripOf (Strip strip)
 {
-    auto* control = dynamic_cast<Control*> (&c);
-    jassert (control != nullptr);
-    return *control;
+    return std::make_unique<juce::ZEKFilmstrip> (nameOf (strip), framesOf (strip));
 }
 } // namespace
-
-//==============================================================================
-bool VantrelZirnaAudioProcessorEditor::isKnob (ControlKind kind) noexcept
-{
-    return kind == ControlKind::utilityKnob || kind == ControlKind::bigKnob || kind == ControlKind::sectionKnob;
-}
-
-const std::vector<VantrelZirnaAudioProcessorEditor::ControlSpec>& VantrelZirnaAudioProcessorEditor::controlSpecs()
-{
-    using E = VantrelZirnaAudioProcessorEditor;
-    using K = ControlKind;
-    using namespace paramIds;
-    constexpr auto scaled = Placing::scaled;
-    constexpr auto transformed = Placing::transformed;
-    constexpr int above = juce::BubbleComponent::above;
-    constexpr int below = juce::BubbleComponent::below;
-    const juce::Point<int> none;
-    const juce::Point<int> up10 { 0, -10 };
-
-    static const std::vector<ControlSpec> specs {
-        { part<&E::background>,            K::plain, transformed, 0, 0, designWidth, designHeight },
-        { part<&E::bottomStripBackground>, K::plain, transformed, 0, designHeight, designWidth, expandedHeight - designHeight },
-
-        { part<&E::powerButton>,    K::button, scaled, 10, 8, 0, 0 },
-        { part<&E::sizeButton>,     K::button, scaled, 39, 9, 0, 0 },
-        { part<&E::sizeBox>,        K::plain,  scaled, 38, 0, 150, 28 },
-        { part<&E::settingsButton>, K::button, scaled, 67, 9, 0, 0 },
-        { part<&E::webButton>,      K::button, scaled, 90, 9, 0, 0 },
-        { part<&E::presetBar>,      K::plain,  scaled, 384, 6, 300, 35 },
-
-        { part<&E::ringStrip>, K::plain, transformed, 50, 89, 500, 500 },
-        { part<&E::haloStrip>, K::plain, transformed, 80, 121, 440, 440 },
-        { part<&E::animation>, K::plain, transformed, 55, 94, 500, 500 },
-
-        // The knobs in the order they are made (the drawing order); the glow
-        // goes in after the Reverb big knob.
-        { part<&E::inputKnob>,  K::utilityKnob, transformed, 40, 491, 35, 35, " dB", &paramInput, above, none },
-        { part<&E::outputKnob>, K::utilityKnob, transformed, 524, 491, 35, 35, " dB", &paramOutput, above, none },
-
-        { part<&E::highPassKnob>,       K::utilityKnob, transformed, 96, 904, 35, 35, " Hz", &paramHighPassFilterCutoff, below, up10 },
-        { part<&E::lowPassKnob>,        K::utilityKnob, transformed, 145, 904, 35, 35, " Hz", &paramLowPassFilterCutoff, below, up10 },
-        { part<&E::delayHighPassKnob>,  K::utilityKnob, transformed, 257, 904, 35, 35, " Hz", &paramDelayHighPassFilterCutoff, below, up10 },
-        { part<&E::delayLowPassKnob>,   K::utilityKnob, transformed, 307, 904, 35, 35, " Hz", &paramDelayLowPassFilterCutoff, below, up10 },
-        { part<&E::reverbHighPassKnob>, K::utilityKnob, transformed, 257, 904, 35, 35, " Hz", &paramReverbHighPassFilterCutoff, below, up10 },
-        { part<&E::reverbLowPassKnob>,  K::utilityKnob, transformed, 307, 904, 35, 35, " Hz", &paramReverbLowPassFilterCutoff, below, up10 },
-        { part<&E::magnitudeKnob>,      K::utilityKnob, transformed, 417, 904, 35, 35, "%", &paramMagnitude, below, up10 },
-        { part<&E::mixKnob>,            K::utilityKnob, transformed, 467, 904, 35, 35, "%", &paramMix, below, up10 },
-
-        { part<&E::wowFlutterDepthKnob>,  K::bigKnob,     scaled, 125, 165, 350, 350, "", &paramWowFlutterModulationDepth },
-        { part<&E::wowRateKnob>,          K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, " Hz", &paramWowFlutterWowRate },
-        { part<&E::flutterRateKnob>,      K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, " Hz", &paramWowFlutterFlutterRate },
-        { part<&E::wowFlutterStereoKnob>, K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramWowFlutterModStereo },
-        { part<&E::wowFlutterBlendKnob>,  K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "", &paramWowFlutterBlend },
-
-        { part<&E::modFxAmountKnob>,      K::bigKnob,     scaled, 125, 165, 350, 350, "", &paramModFXModulationAmount },
-        { part<&E::modFxModeKnob>,        K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, "", &paramModFXMode },
-        { part<&E::chorusFrequencyKnob>,  K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, " Hz", &paramModFXChorusFrequency },
-        { part<&E::chorusFeedbackKnob>,   K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramModFXChorusFeedback },
-        { part<&E::chorusStereoKnob>,     K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "%", &paramModFXChorusStereo },
-        { part<&E::phaserFrequencyKnob>,  K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, " Hz", &paramModFXPhaserFrequency },
-        { part<&E::phaserStereoKnob>,     K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramModFXPhaserStereo },
-        { part<&E::phaserMixKnob>,        K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "%", &paramModFXPhaserMix },
-        { part<&E::flangerFrequencyKnob>, K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, " Hz", &paramModFXFlangerFrequency },
-        { part<&E::flangerFeedbackKnob>,  K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramModFXFlangerFeedback },
-        { part<&E::flangerStereoKnob>,    K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "%", &paramModFXFlangerStereo },
-
-        { part<&E::delayMixKnob>,         K::bigKnob,     scaled, 125, 165, 350, 350, "", &paramDelayMix },
-        { part<&E::tapeFeedbackKnob>,     K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, "%", &paramTapeDelayFeedback },
-        { part<&E::tapeDampingKnob>,      K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, "%", &paramTapeDelayDamping },
-        { part<&E::tapeTimeKnob>,         K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, " ms", &paramTapeDelayTime },
-        { part<&E::tapeNoteKnob>,         K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "", &paramTapeDelayNote },
-        { part<&E::tapeStereoOffsetKnob>, K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, " ms", &paramTapeDelayStereoOffset },
-        { part<&E::grainCountKnob>,       K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, "", &paramGranularDelayGrainCount },
-        { part<&E::grainSizeKnob>,        K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, " ms", &paramGranularDelayGrainSize },
-        { part<&E::grainDetuneKnob>,      K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramGranularDelayDetune },
-        { part<&E::granularFeedbackKnob>, K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "%", &paramGranularDelayFeedback },
-
-        { part<&E::reverbMixKnob>,         K::bigKnob,     scaled, 125, 165, 350, 350, "", &paramReverbMix },
-        { part<&E::hallDecayKnob>,         K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, " ms", &paramHallReverbDecay },
-        { part<&E::hallSizeKnob>,          K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, "%", &paramHallReverbSize },
-        { part<&E::hallDampingKnob>,       K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramHallReverbDamping },
-        { part<&E::hallModDepthKnob>,      K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, "%", &paramHallReverbModDepth },
-        { part<&E::shimmerDecayKnob>,      K::sectionKnob, scaled, columnX[0], sectionY, 75, 75, " ms", &paramShimmerDecay },
-        { part<&E::shimmerSizeKnob>,       K::sectionKnob, scaled, columnX[1], sectionY, 75, 75, "%", &paramShimmerSize },
-        { part<&E::shimmerBrightnessKnob>, K::sectionKnob, scaled, columnX[2], sectionY, 75, 75, "%", &paramShimmerBrightness },
-        { part<&E::shimmerPitchKnob>,      K::sectionKnob, scaled, columnX[3], sectionY, 75, 75, " st", &paramShimmerPitch },
-
-        { part<&E::glowStrip>, K::plain, scaled, 125, 165, 350, 350 },
-
-        { part<&E::zirnaButton>,      K::button, transformed, 106, 540, 0, 0 },
-        { part<&E::alienButton>,      K::button, transformed, 226, 540, 0, 0 },
-        { part<&E::starsButton>,      K::button, transformed, 346, 540, 0, 0 },
-        { part<&E::moonButton>,       K::button, transformed, 466, 540, 0, 0 },
-        { part<&E::wowFlutterTab>,    K::button, transformed, 81, 581, 0, 0 },
-        { part<&E::modFxTab>,         K::button, transformed, 201, 581, 0, 0 },
-        { part<&E::delayTab>,         K::button, transformed, 321, 581, 0, 0 },
-        { part<&E::reverbTab>,        K::button, transformed, 441, 581, 0, 0 },
-        { part<&E::delayModeSwitch>,  K::button, transformed, 340, 690, 0, 0 },
-        { part<&E::reverbModeSwitch>, K::button, transformed, 461, 690, 0, 0 },
-        { part<&E::reverseButton>,    K::button, transformed, 372, 683, 0, 0 },
-        { part<&E::syncButton>,       K::button, transformed, 372, 786, 0, 0 },
-
-        { part<&E::inputMeter>,  K::plain, scaled, -42, 128, 200, 400 },
-        { part<&E::outputMeter>, K::plain, scaled, 442, 128, 200, 400 },
-
-        { part<&E::expandButton>,       K::button, transformed, 575, 835, 0, 0 },
-        { part<&E::preButton>,          K::button, transformed, 100, 881, 0, 0 },
-        { part<&E::postButton>,         K::button, transformed, 150, 881, 0, 0 },
-        { part<&E::delayFilterButton>,  K::button, transformed, 236, 881, 0, 0 },
-        { part<&E::reverbFilterButton>, K::button, transformed, 337, 881, 0, 0 },
-
-        // The labels in the order they are made.
-        { part<&E::captionA>,         K::caption,      transformed, 71, 786, 100, 30, "Knob A" },
-        { part<&E::captionB>,         K::caption,      transformed, 190, 786, 100, 30, "Knob B" },
-        { part<&E::captionC>,         K::caption,      transformed, 311, 786, 100, 30, "Knob C" },
-        { part<&E::captionD>,         K::caption,      transformed, 431, 786, 100, 30, "Knob D" },
-        { part<&E::hintLabel>,        K::caption,      scaled, 0, 832, 600, 30, "" },
-        { part<&E::filterTitle>,      K::stripCaption, transformed, 104, 881, 70, 30, "FILTER" },
-        { part<&E::filterHpfCaption>, K::stripCaption, transformed, 79, 933, 70, 30, "HPF" },
-        { part<&E::filterLpfCaption>, K::stripCaption, transformed, 128, 933, 70, 30, "LPF" },
-        { part<&E::delayReverbTitle>, K::stripCaption, transformed, 250, 881, 100, 30, "DELAY - REVERB" },
-        { part<&E::delayHpfCaption>,  K::stripCaption, transformed, 240, 933, 70, 30, "HPF" },
-        { part<&E::delayLpfCaption>,  K::stripCaption, transformed, 290, 933, 70, 30, "LPF" },
-        { part<&E::reverbHpfCaption>, K::stripCaption, transformed, 240, 933, 70, 30, "HPF" },
-        { part<&E::reverbLpfCaption>, K::stripCaption, transformed, 290, 933, 70, 30, "LPF" },
-        { part<&E::mixTitle>,         K::stripCaption, transformed, 425, 881, 70, 30, "MIX" },
-        { part<&E::magCaption>,       K::stripCaption, transformed, 400, 933, 70, 30, "MAG" },
-        { part<&E::mixCaption>,       K::stripCaption, transformed, 450, 933, 70, 30, "MIX" },
-    };
-
-    return specs;
-}
 
 //==============================================================================
 VantrelZirnaAudioProcessorEditor::VantrelZirnaAudioProcessorEditor (VantrelZirnaAudioProcessor& p,
@@ -307,14 +142,13 @@ void VantrelZirnaAudioProcessorEditor::registerImages()
 {
     auto* loader = juce::ZEKImageLoader::getInstance();
 
-    loader->addImage (glowStripName, BinaryData::big_knob_glow_strip_png, BinaryData::big_knob_glow_strip_pngSize);
-    loader->addImage (bigKnobStripName, BinaryData::big_knob_base_strip_png, BinaryData::big_knob_base_strip_pngSize);
-    loader->addImage (mediumKnobStripName, BinaryData::medium_knob_strip_png, BinaryData::medium_knob_strip_pngSize);
-    loader->addImage (smallKnobStripName, BinaryData::small_knob_strip_png, BinaryData::small_knob_strip_pngSize);
-    loader->addImage (ringStripName, BinaryData::big_knob_ring_strip_png, BinaryData::big_knob_ring_strip_pngSize);
-    loader->addImage (haloStripName, BinaryData::big_knob_bg_hard_png, BinaryData::big_knob_bg_hard_pngSize);
-    loader->addImage (meterStripName, BinaryData::meter_strip_png, BinaryData::meter_strip_pngSize);
-    loader->addImage (animationStripName, BinaryData::animation_strip_png, BinaryData::animation_strip_pngSize);
+    for (const auto& strip : ArtworkCatalogue::strips)
+    {
+        int size = 0;
+        const auto* data = BinaryData::getNamedResource (strip.resourceName, size);
+        jassert (data != nullptr);
+        loader->addImage (strip.registrationName, data, size);
+    }
 
     // The strips decode their frames as they are drawn and keep the recent ones
     // for every editor of the process. The backgrounds and buttons stay in
@@ -373,19 +207,19 @@ void VantrelZirnaAudioProcessorEditor::decodeStripsAhead()
 
 void VantrelZirnaAudioProcessorEditor::createLookAndFeels()
 {
-    bigKnobLook = std::make_unique<juce::ZEKLookAndFeel> (bigKnobStripName, numFrames101);
+    bigKnobLook = lookOf (Strip::bigKnobBaseStrip);
     applyValueBubbleSettings (*bigKnobLook);
 
     // The animation strip is loaded when the animation is first shown.
-    animationLook = std::make_unique<juce::ZEKLookAndFeel> (juce::String(), animationFrames);
+    animationLook = std::make_unique<juce::ZEKLookAndFeel> (juce::String(), framesOf (Strip::animationStrip));
 
-    sectionKnobLook = std::make_unique<juce::ZEKLookAndFeel> (mediumKnobStripName, numFrames101);
+    sectionKnobLook = lookOf (Strip::mediumKnobStrip);
     applyValueBubbleSettings (*sectionKnobLook);
 
-    utilityKnobLook = std::make_unique<juce::ZEKLookAndFeel> (smallKnobStripName, numFrames101);
+    utilityKnobLook = lookOf (Strip::smallKnobStrip);
     applyValueBubbleSettings (*utilityKnobLook);
 
-    meterLook = std::make_unique<juce::ZEKLookAndFeel> (meterStripName, numFrames101);
+    meterLook = lookOf (Strip::meterStrip);
 
     plainButtonLook = std::make_unique<juce::ZEKLookAndFeel> (juce::String(), -1);
     applyValueBubbleSettings (*plainButtonLook);
@@ -413,12 +247,12 @@ void VantrelZirnaAudioProcessorEditor::createControls()
     animation.step = 1.0f / 30.0f;
     view.addChildComponent (animation);   // shown by the power look when enabled
 
-    haloStrip = std::make_unique<juce::ZEKFilmstrip> (haloStripName, numFrames120);
+    haloStrip = filmstripOf (Strip::bigKnobHaloStrip);
     haloStrip->setInterceptsMouseClicks (false, false);
     haloStrip->startTimer (tickMs);
     view.addAndMakeVisible (*haloStrip);
 
-    ringStrip = std::make_unique<juce::ZEKFilmstrip> (ringStripName, numFrames120);
+    ringStrip = filmstripOf (Strip::bigKnobRingStrip);
     ringStrip->setInterceptsMouseClicks (false, false);
     ringStrip->startTimer (tickMs);
     view.addAndMakeVisible (*ringStrip);
@@ -594,7 +428,7 @@ void VantrelZirnaAudioProcessorEditor::createSliders()
         if (&knob == &reverbMixKnob)
         {
             // Over the big knobs.
-            glowStrip = std::make_unique<juce::ZEKFilmstrip> (glowStripName, numFrames101);
+            glowStrip = filmstripOf (Strip::bigKnobGlowStrip);
             glowStrip->setInterceptsMouseClicks (false, false);
             glowStrip->startTimer (tickMs);
             mainContainer.view.addAndMakeVisible (*glowStrip);
@@ -776,596 +610,4 @@ void VantrelZirnaAudioProcessorEditor::createHints()
     hints[&postButton] = "Moves the filter after the effects in the signal chain.";
     hints[&delayFilterButton] = "Selects the delay filter.";
     hints[&reverbFilterButton] = "Selects the reverb filter.";
-}
-
-//==============================================================================
-void VantrelZirnaAudioProcessorEditor::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0xff000000));
-}
-
-void VantrelZirnaAudioProcessorEditor::resized()
-{
-    if (uiScale <= 0.0f)
-        return;   // no size selected yet
-
-    ZEKAudioProcessorEditorBase::resized();
-
-    const auto s = uiScale;
-    menuLook.popupFontHeight = 20.0f * s;
-
-    // Bubble offsets are pixels: products with the scale truncated toward zero.
-    const juce::Point<int> bigOffset { 0, (int) (-20.0f * s) };
-    const juce::Point<int> sectionOffset { 0, (int) (15.0f * s) };
-
-    for (const auto& spec : controlSpecs())
-    {
-        auto& control = spec.control (*this);
-        auto width = spec.width;
-        auto height = spec.height;
-
-        if (spec.kind == ControlKind::button)
-        {
-            const auto& button = as<juce::ZEKImageButton> (control);
-            width = button.imageWidth;
-            height = button.imageHeight;
-        }
-
-        if (spec.placing == Placing::scaled)
-            setScaledBounds (control, spec.x, spec.y, width, height);
-        else
-            setTransformedBounds (control, spec.x, spec.y, width, height);
-
-        if (spec.kind == ControlKind::bigKnob)
-            as<juce::ZEKSlider> (control).popupOffset = bigOffset;
-        else if (spec.kind == ControlKind::sectionKnob)
-            as<juce::ZEKSlider> (control).popupOffset = sectionOffset;
-    }
-
-    const juce::Point<int> margin { 0, (int) (20.0f * s) };
-
-    for (auto* button : { &zirnaButton, &alienButton, &moonButton, &starsButton,
-                          &preButton, &postButton, &delayFilterButton, &reverbFilterButton })
-        button->popupMargin = margin;
-
-    hintLabel.setFont (hintLabel.getFont().withHeight (18.0f * s));
-}
-
-//==============================================================================
-void VantrelZirnaAudioProcessorEditor::mouseEnter (const juce::MouseEvent& e)
-{
-    const auto found = hints.find (e.eventComponent);
-
-    if (found != hints.end())
-        hintLabel.setText (found->second, juce::dontSendNotification);
-}
-
-void VantrelZirnaAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
-{
-    hintLabel.setText ({}, juce::dontSendNotification);
-}
-
-juce::String VantrelZirnaAudioProcessorEditor::getHint (const juce::Component& control) const
-{
-    const auto found = hints.find (&control);
-    return found != hints.end() ? found->second : juce::String();
-}
-
-juce::ZEKSlider* VantrelZirnaAudioProcessorEditor::getKnob (const juce::String& parameterID)
-{
-    const auto found = knobsByParameter.find (parameterID);
-    return found != knobsByParameter.end() ? found->second : nullptr;
-}
-
-//==============================================================================
-void VantrelZirnaAudioProcessorEditor::buttonStateChanged (juce::Button* button)
-{
-    int page = -1;
-
-    if (button == &wowFlutterTab)      page = wowFlutterPage;
-    else if (button == &modFxTab)      page = modFxPage;
-    else if (button == &delayTab)      page = delayPage;
-    else if (button == &reverbTab)     page = reverbPage;
-
-    if (page < 0 || ! button->getToggleState())
-        return;
-
-    showPage (page);
-
-    productProcessor->guiLastView = page;
-    glowStrip->setValue (amountOfPage (page) / 100.0f);
-}
-
-void VantrelZirnaAudioProcessorEditor::buttonClicked (juce::Button* button)
-{
-    if (button == &expandButton)
-    {
-        expanded = ! expanded;
-        mainContainer.width = designWidth;
-        mainContainer.viewHeight = expanded ? expandedHeight : designHeight;
-        setScale (uiScale, true);
-    }
-    else if (button == &delayFilterButton || button == &reverbFilterButton)
-    {
-        // Also called for the selector that the other one's click turns off.
-        if (button->getToggleState())
-            showDelayFilters (button == &delayFilterButton);
-    }
-}
-
-void VantrelZirnaAudioProcessorEditor::showDelayFilters (bool delay)
-{
-    for (juce::Component* c : { (juce::Component*) &reverbHighPassKnob, (juce::Component*) &reverbLowPassKnob,
-                                (juce::Component*) &reverbHpfCaption, (juce::Component*) &reverbLpfCaption })
-        c->setVisible (! delay);
-
-    for (juce::Component* c : { (juce::Component*) &delayHighPassKnob, (juce::Component*) &delayLowPassKnob,
-                                (juce::Component*) &delayHpfCaption, (juce::Component*) &delayLpfCaption })
-        c->setVisible (delay);
-}
-
-void VantrelZirnaAudioProcessorEditor::selectPage (int page)
-{
-    if (auto* tab = tabOfPage (page))
-        tab->setToggleState (true, juce::sendNotification);
-}
-
-void VantrelZirnaAudioProcessorEditor::setExpanded (bool shouldBeExpanded)
-{
-    if (shouldBeExpanded != expanded)
-        expandButton.setToggleState (shouldBeExpanded, juce::sendNotification);
-}
-
-juce::ZEKImageButton* VantrelZirnaAudioProcessorEditor::tabOfPage (int page)
-{
-    switch (page)
-    {
-        case wowFlutterPage: return &wowFlutterTab;
-        case modFxPage:      return &modFxTab;
-        case delayPage:      return &delayTab;
-        case reverbPage:     return &reverbTab;
-        default:             return nullptr;
-    }
-}
-
-//==============================================================================
-std::vector<juce::Component*> VantrelZirnaAudioProcessorEditor::sectionControls()
-{
-    std::vector<juce::Component*> controls;
-
-    for (const auto& spec : controlSpecs())
-        if (spec.kind == ControlKind::bigKnob || spec.kind == ControlKind::sectionKnob)
-            controls.push_back (&spec.control (*this));
-
-    for (auto* button : { &syncButton, &reverseButton, &delayModeSwitch, &reverbModeSwitch })
-        controls.push_back (button);
-
-    return controls;
-}
-
-void VantrelZirnaAudioProcessorEditor::hideAllSectionControls()
-{
-    for (auto* c : sectionControls())
-        c->setVisible (false);
-}
-
-void VantrelZirnaAudioProcessorEditor::showSectionControls (const std::vector<ControlAccess>& shown)
-{
-    // The same result as hiding every section control and showing the page's,
-    // but a control that stays visible is not repainted.
-    for (auto* c : sectionControls())
-        c->setVisible (std::any_of (shown.begin(), shown.end(), [this, c] (auto access) { return &access (*this) == c; }));
-}
-
-void VantrelZirnaAudioProcessorEditor::setKnobCaptions (const juce::String& a, const juce::String& b,
-                                                        const juce::String& c, const juce::String& d)
-{
-    captionA.setText (a, juce::dontSendNotification);
-    captionB.setText (b, juce::dontSendNotification);
-    captionC.setText (c, juce::dontSendNotification);
-    captionD.setText (d, juce::dontSendNotification);
-}
-
-const std::vector<VantrelZirnaAudioProcessorEditor::PageView>& VantrelZirnaAudioProcessorEditor::pageViews()
-{
-    using E = VantrelZirnaAudioProcessorEditor;
-
-    static const std::vector<PageView> views {
-        { wowFlutterPage, 0,
-          { part<&E::wowFlutterDepthKnob>, part<&E::wowRateKnob>, part<&E::flutterRateKnob>,
-            part<&E::wowFlutterStereoKnob>, part<&E::wowFlutterBlendKnob> },
-          { "WOW RATE", "FLUTTER RATE", "STEREO", "BLEND" } },
-        { modFxPage, chorusView,
-          { part<&E::modFxAmountKnob>, part<&E::modFxModeKnob>, part<&E::chorusFrequencyKnob>,
-            part<&E::chorusFeedbackKnob>, part<&E::chorusStereoKnob> },
-          { "MODE", "FREQUENCY", "FEEDBACK", "STEREO" } },
-        { modFxPage, phaserView,
-          { part<&E::modFxAmountKnob>, part<&E::modFxModeKnob>, part<&E::phaserFrequencyKnob>,
-            part<&E::phaserStereoKnob>, part<&E::phaserMixKnob> },
-          { "MODE", "FREQUENCY", "STEREO", "MIX" } },
-        { modFxPage, flangerView,
-          { part<&E::modFxAmountKnob>, part<&E::modFxModeKnob>, part<&E::flangerFrequencyKnob>,
-            part<&E::flangerFeedbackKnob>, part<&E::flangerStereoKnob> },
-          { "MODE", "FREQUENCY", "FEEDBACK", "STEREO" } },
-        { delayPage, tapeFreeView,
-          { part<&E::delayMixKnob>, part<&E::delayModeSwitch>, part<&E::tapeFeedbackKnob>, part<&E::tapeDampingKnob>,
-            part<&E::tapeTimeKnob>, part<&E::tapeStereoOffsetKnob>, part<&E::syncButton> },
-          { "FEEDBACK", "DAMPING", "TIME", "OFFSET" } },
-        { delayPage, tapeSyncedView,
-          { part<&E::delayMixKnob>, part<&E::delayModeSwitch>, part<&E::tapeFeedbackKnob>, part<&E::tapeDampingKnob>,
-            part<&E::tapeNoteKnob>, part<&E::tapeStereoOffsetKnob>, part<&E::syncButton> },
-          { "FEEDBACK", "DAMPING", "TIME", "OFFSET" } },
-        { delayPage, granularView,
-          { part<&E::delayMixKnob>, part<&E::delayModeSwitch>, part<&E::grainCountKnob>, part<&E::grainSizeKnob>,
-            part<&E::grainDetuneKnob>, part<&E::granularFeedbackKnob>, part<&E::reverseButton> },
-          { "GRAIN COUNT", "GRAIN SIZE", "DETUNE", "FEEDBACK" } },
-        { reverbPage, hallView,
-          { part<&E::reverbMixKnob>, part<&E::reverbModeSwitch>, part<&E::hallDecayKnob>, part<&E::hallSizeKnob>,
-            part<&E::hallDampingKnob>, part<&E::hallModDepthKnob> },
-          { "DECAY", "SIZE", "DAMPING", "MOD DEPTH" } },
-        { reverbPage, shimmerView,
-          { part<&E::reverbMixKnob>, part<&E::reverbModeSwitch>, part<&E::shimmerDecayKnob>, part<&E::shimmerSizeKnob>,
-            part<&E::shimmerBrightnessKnob>, part<&E::shimmerPitchKnob> },
-          { "DECAY", "SIZE", "BRIGHTNESS", "PITCH" } },
-    };
-
-    return views;
-}
-
-int VantrelZirnaAudioProcessorEditor::viewOfPage (int page) const
-{
-    switch (page)
-    {
-        case modFxPage:
-            switch ((int) parameterValue (paramIds::paramModFXMode))
-            {
-                case 1:  return phaserView;
-                case 2:  return flangerView;
-                default: return chorusView;
-            }
-
-        case delayPage:
-            if ((int) parameterValue (paramIds::paramDelayMode) == 1)
-                return granularView;
-
-            return parameterValue (paramIds::paramTapeDelaySync) != 0.0f ? tapeSyncedView : tapeFreeView;
-
-        case reverbPage:
-            return (int) parameterValue (paramIds::paramReverbMode) == 1 ? shimmerView : hallView;
-
-        default:
-            return 0;
-    }
-}
-
-void VantrelZirnaAudioProcessorEditor::showPage (int page)
-{
-    const auto view = viewOfPage (page);
-
-    for (const auto& v : pageViews())
-    {
-        if (v.page == page && v.view == view)
-        {
-            currentPage = page;
-            showSectionControls (v.controls);
-            setKnobCaptions (v.captions[0], v.captions[1], v.captions[2], v.captions[3]);
-            return;
-        }
-    }
-
-    jassertfalse;
-}
-
-float VantrelZirnaAudioProcessorEditor::parameterValue (const juce::String& parameterID) const
-{
-    if (auto* value = parameterState.getRawParameterValue (parameterID))
-        return value->load();
-
-    return 0.0f;
-}
-
-float VantrelZirnaAudioProcessorEditor::amountOfPage (int page) const
-{
-    switch (page)
-    {
-        case modFxPage:  return parameterValue (paramIds::paramModFXModulationAmount);
-        case delayPage:  return parameterValue (paramIds::paramDelayMix);
-        case reverbPage: return parameterValue (paramIds::paramReverbMix);
-        default:         return parameterValue (paramIds::paramWowFlutterModulationDepth);
-    }
-}
-
-//==============================================================================
-void VantrelZirnaAudioProcessorEditor::addParameterListeners()
-{
-    for (const auto* id : listenedParameters)
-        parameterState.addParameterListener (*id, this);
-}
-
-void VantrelZirnaAudioProcessorEditor::removeParameterListeners()
-{
-    for (const auto* id : listenedParameters)
-        parameterState.removeParameterListener (*id, this);
-}
-
-int VantrelZirnaAudioProcessorEditor::listenedSlot (const juce::String& parameterID) noexcept
-{
-    for (int i = 0; i < numListened; ++i)
-        if (parameterID == *listenedParameters[i])
-            return i;
-
-    return -1;
-}
-
-void VantrelZirnaAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float newValue)
-{
-    const auto slot = listenedSlot (parameterID);
-
-    if (slot < 0)
-        return;
-
-    auto& pending = pendingChanges[(size_t) slot];
-
-    if (juce::Thread::getCurrentThreadId() == messageThreadId)
-    {
-        // Newer than anything another thread left for the next tick.
-        pending.changed.store (false, std::memory_order_relaxed);
-        applyParameterChange (slot, newValue);
-        return;
-    }
-
-    pending.value.store (newValue, std::memory_order_relaxed);
-    pending.changed.store (true, std::memory_order_release);
-}
-
-void VantrelZirnaAudioProcessorEditor::applyPendingParameterChanges()
-{
-    for (int slot = 0; slot < numListened; ++slot)
-    {
-        auto& pending = pendingChanges[(size_t) slot];
-
-        if (pending.changed.exchange (false, std::memory_order_acquire))
-            applyParameterChange (slot, pending.value.load (std::memory_order_relaxed));
-    }
-}
-
-void VantrelZirnaAudioProcessorEditor::applyParameterChange (int slot, float value)
-{
-    switch (slot)
-    {
-        case modFxModeSlot:
-            if (currentPage == modFxPage)
-                showPage (modFxPage);
-            break;
-
-        case delayModeSlot:
-        case tapeSyncSlot:
-            if (currentPage == delayPage)
-                showPage (delayPage);
-            break;
-
-        case reverbModeSlot:
-            if (currentPage == reverbPage)
-                showPage (reverbPage);
-            break;
-
-        case filterModeSlot:
-            if (value == 0.0f)
-            {
-                preButton.setToggleState (true, juce::dontSendNotification);
-                postButton.setToggleState (false, juce::dontSendNotification);
-            }
-            else if (value == 1.0f)
-            {
-                preButton.setToggleState (false, juce::dontSendNotification);
-                postButton.setToggleState (true, juce::dontSendNotification);
-            }
-            break;
-
-        case powerSlot:
-            setPowerState (value != 0.0f);
-            break;
-
-        default:
-            break;
-    }
-}
-
-//==============================================================================
-void VantrelZirnaAudioProcessorEditor::updateEditor()
-{
-    ZEKAudioProcessorEditorBase::updateEditor();
-    applyPendingParameterChanges();
-
-    inputMeter.setValue (juce::jlimit (0.0f, 1.0f, gainToMeterPosition (productProcessor->inputLevel.load(), 0.0f)));
-    outputMeter.setValue (juce::jlimit (0.0f, 1.0f, gainToMeterPosition (productProcessor->outputLevel.load(), 0.0f)));
-
-    const auto amount = amountOfPage (currentPage);
-    glowStrip->setValue (amount / 100.0f);
-
-    const auto m = (productProcessor->magnitude.load() / 100.0f) * (amount / 100.0f);
-    ringStrip->setValue (m);
-    haloStrip->setValue (m);
-}
-
-float VantrelZirnaAudioProcessorEditor::gainToMeterPosition (float gain, float floor)
-{
-    auto dB = -100.0f;
-
-    if (gain > 0.0f)   // false for NaN
-        dB = juce::jmax (20.0f * std::log10 (gain), -100.0f);
-
-    const auto d = juce::jmin (dB, 0.0f);
-
-    if (! (d > -100.0f))
-        return floor;
-
-    if (d <= -40.0f)
-        return (0.22f - floor) * (d + 100.0f) / 60.0f + floor;
-
-    struct Point
-    {
-        float dB, position;
-    };
-
-    static constexpr Point points[] = { { -40.0f, 0.22f }, { -30.0f, 0.42f }, { -20.0f, 0.62f },
-                                        { -10.0f, 0.81f }, { -5.0f, 0.91f },  { 0.0f, 1.0f } };
-
-    for (size_t i = 1; i < std::size (points); ++i)
-    {
-        const auto& lower = points[i - 1];
-        const auto& upper = points[i];
-
-        if (d <= upper.dB)
-        {
-            const float rise = upper.position - lower.position;
-            return lower.position + (d - lower.dB) * rise / (upper.dB - lower.dB);
-        }
-    }
-
-    return 1.0f;
-}
-
-//==============================================================================
-void VantrelZirnaAudioProcessorEditor::setPowerState (bool on)
-{
-    for (int i = 0; i < 4; ++i)
-    {
-        const auto& normal = tabImages[(size_t) i * 3];
-        const auto& shown = tabImages[(size_t) i * 3 + (on ? 1 : 2)];
-        tabOfPage (i)->setButtonImages (normal, normal, shown);
-    }
-
-    glowStrip->setVisible (on);
-    ringStrip->setVisible (on);
-    inputMeter.setVisible (on);
-    outputMeter.setVisible (on);
-    updateAnimationVisibility (on);
-}
-
-void VantrelZirnaAudioProcessorEditor::updateAnimationVisibility (bool powerOn)
-{
-    const auto shown = animationEnabled && powerOn;
-
-    if (shown && animationLook->frames.numFrames < 1)
-        animationLook->frames.setImages (animationStripName, animationStripName, animationFrames, {});
-
-    animation.setVisible (shown);
-
-    // A hidden animation does not tick.
-    if (shown && ! animation.isTimerRunning())
-        animation.startTimer (tickMs);
-    else if (! shown)
-        animation.stopTimer();
-}
-
-void VantrelZirnaAudioProcessorEditor::setFilterMode (float normalisedValue, bool asGesture)
-{
-    if (auto* parameter = parameterState.getParameter (paramIds::paramFilterMode))
-    {
-        if (asGesture)
-            parameter->beginChangeGesture();
-
-        parameter->setValueNotifyingHost (normalisedValue);
-
-        if (asGesture)
-            parameter->endChangeGesture();
-    }
-}
-
-void VantrelZirnaAudioProcessorEditor::selectPreFilterAction()
-{
-    setFilterMode (0.0f, true);
-}
-
-void VantrelZirnaAudioProcessorEditor::selectPostFilterAction()
-{
-    setFilterMode (1.0f, true);
-}
-
-//==============================================================================
-void VantrelZirnaAudioProcessorEditor::restoreGuiSettings()
-{
-    const auto id = settings.getGuiSize();
-    auto gui = settings.tree.getOrCreateChildWithName (settings.guiKey, nullptr);
-    const auto flag = (bool) gui.getProperty (paramIds::enable_animation, false);
-
-    setAnimationEnabled (flag);
-    selectGuiSize (id);   // an unknown id selects "Medium"
-}
-
-void VantrelZirnaAudioProcessorEditor::setAnimationEnabled (bool shouldBeEnabled)
-{
-    animationEnabled = shouldBeEnabled;
-    updateAnimationVisibility (parameterValue (paramIds::paramPower) != 0.0f);
-
-    settings.tree.getOrCreateChildWithName (settings.guiKey, nullptr)
-        .setProperty (paramIds::enable_animation, shouldBeEnabled, nullptr);
-
-    buildSettingsMenu();
-}
-
-void VantrelZirnaAudioProcessorEditor::buildSettingsMenu()
-{
-    settingsMenu.clear();
-    settingsMenu.addItem (enableAnimationItemId, "Enable animation", true, animationEnabled);
-    settingsMenu.addItem (openManualItemId, "Open manual", true, false);
-    settingsMenu.addSeparator();
-
-    // Information only: disabled, so it is never chosen.
-    juce::PopupMenu::Item version (getWrapperTypeName() + " " + "64-bit" + " v" + versionText);
-    version.setID (versionItemId).setEnabled (false).setTicked (false).setColour (versionLineColour);
-    settingsMenu.addItem (version);
-}
-
-//==============================================================================
-void VantrelZirnaAudioProcessorEditor::openWebLinkAction()
-{
-    ZEK::DesktopLauncher::openWebPage (webPageUrl);
-}
-
-bool VantrelZirnaAudioProcessorEditor::isSizeMenuOpen() const
-{
-    return ZEK::DialogLayer::hasOpenDialog (sizeBox);
-}
-
-void VantrelZirnaAudioProcessorEditor::toggleSizeMenuAction()
-{
-    if (isSizeMenuOpen())
-    {
-        ZEK::DialogLayer::closeDialogsOf (sizeBox);
-        return;
-    }
-
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&menuLook);
-
-    for (int i = 0; i < sizeBox.getNumItems(); ++i)
-    {
-        const auto id = sizeBox.getItemId (i);
-        menu.addItem (id, sizeBox.getItemText (i), true, id == sizeBox.getSelectedId());
-    }
-
-    // The size box lies hidden over the size button; the menu drops from it.
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (&sizeButton)
-                             .withMinimumWidth (sizeBox.getWidth());
-
-    ZEK::DialogLayer::showMenu (sizeBox, menu, options, [this] (int id)
-    {
-        if (id > 0)
-            selectGuiSize (id);
-    });
-}
-
-void VantrelZirnaAudioProcessorEditor::showSettingsMenuAction()
-{
-    ZEK::DialogLayer::showMenu (*this, settingsMenu, juce::PopupMenu::Options().withTargetComponent (&settingsButton),
-                                [this] (int id)
-                                {
-                                    if (id == enableAnimationItemId)
-                                        setAnimationEnabled (! animationEnabled);
-                                    else if (id == openManualItemId)
-                                        aboutPanel.openManual();
-                                });
 }

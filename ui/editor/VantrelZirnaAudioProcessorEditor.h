@@ -21,6 +21,11 @@
 //
 // Everything runs on the message thread, except parameterChanged, which a host
 // may call from any thread (see there).
+//
+// The definitions are in four files: VantrelZirnaAudioProcessorEditor.cpp
+// (construction, strips, images and looks), ...Layout.cpp (the control table
+// and resized), ...Pages.cpp (pages, listeners and the tick) and ...Menus.cpp
+// (the size box and the settings menu).
 #pragma once
 
 #include "ui/widgets/AnimatedComponent.h"
@@ -195,15 +200,6 @@ public:
     VantrelZirnaDefaultLookAndFeel menuLook;
     std::unique_ptr<juce::ZEKLookAndFeel> bigKnobLook, animationLook, sectionKnobLook,
                                           utilityKnobLook, meterLook, plainButtonLook;
-
-    const juce::String glowStripName { "BIG_KNOB_GLOW_STRIP_RES" };
-    const juce::String bigKnobStripName { "BIG_KNOB_BASE_STRIP_RES" };
-    const juce::String mediumKnobStripName { "MEDIUM_KNOB_STRIP_RES" };
-    const juce::String smallKnobStripName { "SMALL_KNOB_STRIP_RES" };
-    const juce::String ringStripName { "BIG_KNOB_RING_STRIP_RES" };
-    const juce::String haloStripName { "BIG_KNOB_BG_HARD_RES" };
-    const juce::String meterStripName { "METER_STRIP_RES" };
-    const juce::String animationStripName { "ANIMATION_STRIP_RES" };
 
     int currentPage = wowFlutterPage;
     bool animationEnabled = false;
