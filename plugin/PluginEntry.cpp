@@ -2,8 +2,8 @@
 // create, and the editor an instance opens. The editor is made here, above the
 // engine and the editor both, so the engine never includes the editor.
 #include "engine/processor/VantrelZirnaAudioProcessor.h"
-#include "ui/FontListWarmUp.h"
-#include "ui/VantrelZirnaAudioProcessorEditor.h"
+#include "ui/widgets/FontListWarmUp.h"
+#include "ui/editor/VantrelZirnaAudioProcessorEditor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

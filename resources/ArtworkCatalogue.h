@@ -61,6 +61,23 @@ struct ArtworkCatalogue
         { "animation_strip_png",     "ANIMATION_STRIP_RES",     84, 500, 500 },
     }};
 
+    /** The strips by what they draw: their places in strips. */
+    enum StripId
+    {
+        bigKnobGlowStrip,
+        bigKnobBaseStrip,
+        mediumKnobStrip,
+        smallKnobStrip,
+        bigKnobRingStrip,
+        bigKnobHaloStrip,
+        meterStrip,
+        animationStrip
+    };
+    static_assert (animationStrip + 1 == numStrips, "one StripId per strip");
+
+    /** The entry of a strip. */
+    static constexpr const ArtworkEntry& strip (StripId id) noexcept { return strips[(size_t) id]; }
+
     static constexpr std::array<ArtworkEntry, numImages> images {{
         { "background_png",               "", 1, 600, 864 },
         { "bottom_background_png",        "", 1, 600, 116 },

@@ -27,8 +27,8 @@
 // tools/benchmark-results.md); the rest of the file stays as it is.
 #include "ScratchUserFolders.h"
 #include "engine/processor/VantrelZirnaAudioProcessor.h"
-#include "ui/VantrelPresetMenuComponent.h"
-#include "ui/VantrelZirnaAudioProcessorEditor.h"
+#include "ui/presets/VantrelPresetMenuComponent.h"
+#include "ui/editor/VantrelZirnaAudioProcessorEditor.h"
 #include "tests/support/X11ErrorTrap.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

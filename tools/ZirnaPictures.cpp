@@ -27,9 +27,9 @@
 #include "engine/processor/VantrelZirnaAudioProcessor.h"
 #include "resources/ArtworkCatalogue.h"
 #include "tests/support/X11ErrorTrap.h"
-#include "ui/DialogLayer.h"
-#include "ui/VantrelZirnaAudioProcessorEditor.h"
-#include "ui/ZEKStripImage.h"
+#include "ui/dialogs/DialogLayer.h"
+#include "ui/editor/VantrelZirnaAudioProcessorEditor.h"
+#include "ui/images/ZEKStripImage.h"
 
 #include <BinaryData.h>
 #include <juce_graphics/juce_graphics.h>

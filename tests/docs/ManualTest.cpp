@@ -7,9 +7,9 @@
 #include "framework/PostedMessages.h"
 #include "support/UiTestSupport.h"
 #include "framework/SpecialFolders.h"
-#include "ui/DesktopLauncher.h"
-#include "ui/ProductEditorTestSupport.h"
-#include "ui/ScriptedDialogs.h"
+#include "ui/dialogs/DesktopLauncher.h"
+#include "tests/ui/editor/ProductEditorTestSupport.h"
+#include "tests/ui/dialogs/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 //   clock.advance (300.0);    // milliseconds
 #pragma once
 
-#include "ui/EditorClock.h"
+#include "ui/widgets/EditorClock.h"
 
 class FakeClock
 {

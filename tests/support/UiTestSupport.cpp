@@ -3,7 +3,7 @@
 #include "FakeClock.h"
 #include "X11ErrorTrap.h"
 #include "framework/PostedMessages.h"
-#include "ui/ZEKImageLoader.h"
+#include "ui/images/ZEKImageLoader.h"
 
 #include <cstdlib>
 #include <deque>

@@ -18,7 +18,12 @@ layers=(
     engine/effects
     engine/modes
     engine/processor
-    ui
+    ui/images
+    ui/dialogs
+    ui/widgets
+    ui/presets
+    ui/panels
+    ui/editor
     plugin
 )
 

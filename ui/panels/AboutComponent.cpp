@@ -1,0 +1,104 @@
+#include "ui/panels/AboutComponent.h"
+
+#include "ui/dialogs/DesktopLauncher.h"
+#include "ui/dialogs/DialogLayer.h"
+#include "framework/SpecialFolders.h"
+
+namespace juce
+{
+AboutComponent::AboutComponent (const String& makerName, const String& product, const String& versionText,
+                                const String& stamp)
+    : maker (makerName), productName (product), version (versionText), buildStamp (stamp)
+{
+    openManualButton.setColour (TextButton::buttonColourId, Colours::black);
+    openManualButton.setColour (TextButton::buttonOnColourId, Colour (0xffc0c0c0));
+    openManualButton.addListener (this);
+    addChildComponent (openManualButton);
+}
+
+AboutComponent::~AboutComponent()
+{
+    openManualButton.removeListener (this);
+}
+
+void AboutComponent::setManualLocation (const String& product, const String& folderA, const String& folderB)
+{
+    const auto programFiles = ZEK::SpecialFolders::getProgramFilesFolder();
+
+    // No Program Files folder: no manual, rather than a path below the root.
+    if (programFiles.getFullPathName().isEmpty())
+    {
+        manualFile = File();
+    }
+    else
+    {
+        auto folder = programFiles.getChildFile (maker);
+
+        if (folderA.isNotEmpty() && folderB.isNotEmpty())
+            folder = folder.getChildFile (folderA).getChildFile (folderB);
+        else
+            folder = folder.getChildFile (product);
+
+        manualFile = folder.getChildFile (product + " Manual.pdf");
+    }
+
+    openManualButton.setVisible (manualFile.existsAsFile());
+}
+
+void AboutComponent::openManual()
+{
+    if (ZEK::DesktopLauncher::isOpenableFile (manualFile))
+    {
+        ZEK::DesktopLauncher::openFile (manualFile);
+        return;
+    }
+
+    ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "Warning", "Help file does not exist!");
+}
+
+String AboutComponent::getRowText (int row) const
+{
+    switch (row)
+    {
+        case 1: return productName;
+        case 2: return "Marrowfield";
+        case 3: return version + " (" + buildStamp + ")";
+        case 4: return wrapperType + " " + "64-bit";
+        default: return {};
+    }
+}
+
+void AboutComponent::buttonClicked (Button* button)
+{
+    if (button == &openManualButton)
+        openManual();
+}
+
+void AboutComponent::mouseDown (const MouseEvent&)
+{
+    setVisible (false);
+}
+
+void AboutComponent::paint (Graphics& g)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    g.fillAll (Colours::black.withAlpha (0.8f));
+    g.setColour (Colours::white);
+    g.setFont ((float) h * 0.05f);
+
+    for (int row = 1; row <= 4; ++row)
+        g.drawText (getRowText (row), Rectangle<int> (0, (int) (h * 0.13 * row), w, (int) (h * 0.1)),
+                    Justification::centred, true);
+}
+
+void AboutComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    openManualButton.centreWithSize ((int) (w * 0.1), (int) (h * 0.07));
+    openManualButton.setTopLeftPosition (openManualButton.getX(), (int) (h * 0.13 * 5.6));
+}
+} // namespace juce

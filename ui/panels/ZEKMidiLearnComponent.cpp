@@ -1,0 +1,92 @@
+#include "ui/panels/ZEKMidiLearnComponent.h"
+
+namespace juce
+{
+ZEKMidiLearnComponent::ZEKMidiLearnComponent()
+{
+    cancelButton.setColour (TextButton::buttonColourId, Colours::black);
+    cancelButton.setColour (TextButton::buttonOnColourId, Colour (0xffc0c0c0));
+    cancelButton.addListener (this);
+    addAndMakeVisible (cancelButton);
+}
+
+ZEKMidiLearnComponent::~ZEKMidiLearnComponent()
+{
+    stopTimer();
+    cancelButton.removeListener (this);
+}
+
+void ZEKMidiLearnComponent::showDetected (const String& type, int newNumber, const String& name)
+{
+    if (isTimerRunning())
+        return;
+
+    typeText = type;
+    number = newNumber;
+    nameText = name.isNotEmpty() ? "(" + name + ")" : String();
+    detected = true;
+    repaint();
+    startTimer (detectedDisplayMs);
+}
+
+void ZEKMidiLearnComponent::showListening()
+{
+    stopTimer();
+    detected = false;
+    repaint();
+}
+
+String ZEKMidiLearnComponent::getDisplayText() const
+{
+    if (! detected)
+        return "Listening...";
+
+    // An empty name leaves two spaces before "detected".
+    return typeText + " #" + String (number) + " " + nameText + " detected";
+}
+
+void ZEKMidiLearnComponent::timerCallback()
+{
+    setVisible (false);
+    stopTimer();
+}
+
+void ZEKMidiLearnComponent::buttonClicked (Button* button)
+{
+    if (button != &cancelButton)
+        return;
+
+    if (onCancel != nullptr)
+        onCancel();
+
+    setVisible (false);
+}
+
+void ZEKMidiLearnComponent::paint (Graphics& g)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    g.fillAll (Colours::black.withAlpha (0.8f));
+    g.setColour (Colours::white);
+    g.setFont ((float) h * 0.05f);
+    g.drawText (getDisplayText(),
+                Rectangle<int> (0, (int) (h * 0.1), w, (int) (h * 0.18 * 2)),
+                Justification::centred, true);
+}
+
+void ZEKMidiLearnComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    cancelButton.centreWithSize ((int) (w * 0.1), (int) (h * 0.07));
+    cancelButton.setTopLeftPosition (cancelButton.getX(), (int) (h * 0.13 * 5.6));
+}
+
+void ZEKMidiLearnComponent::visibilityChanged()
+{
+    if (! isVisible())
+        stopTimer();
+}
+} // namespace juce

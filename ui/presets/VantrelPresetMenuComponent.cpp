@@ -1,0 +1,523 @@
+#include "ui/presets/VantrelPresetMenuComponent.h"
+
+#include "ui/dialogs/DialogLayer.h"
+#include "ui/presets/NaturalFileOrder.h"
+
+#include <utility>
+
+namespace juce
+{
+namespace
+{
+    const String saveTitle ("Save preset");
+    const String renameTitle ("Rename preset");
+    const String saveFailedMessage ("An error occurred while saving your preset");
+    const String renameFailedMessage ("An error occurred while renaming your preset.");
+    const String existingNameMessage ("A preset with this name already exists.");
+    const String nameRules ("Names must not be empty, begin with \"~\" or contain \"..\", "
+                            "\"/\", \"\\\", \":\" or control characters.");
+
+    /** The file name without its extension of a full path, as juce::File gives it,
+        without making a File of a text that may not be an absolute path. */
+    String presetNameOf (const String& path)
+    {
+        const auto lastSlash = path.lastIndexOfChar (File::getSeparatorChar()) + 1;
+        const auto lastDot = path.lastIndexOfChar ('.');
+
+        return lastDot > lastSlash ? path.substring (lastSlash, lastDot) : path.substring (lastSlash);
+    }
+
+    bool hasPath (const File& file)
+    {
+        return file.getFullPathName().isNotEmpty();
+    }
+
+    // Reading preset files ahead: at most this long at a time, with a pause for
+    // input and painting in between.
+    constexpr double readAheadSliceMilliseconds = 8.0;
+    constexpr int readAheadPauseMilliseconds = 8;
+} // namespace
+
+VantrelPresetMenuComponent::VantrelPresetMenuComponent (PresetManagerModel& presetModel)
+    : model (presetModel), readAhead (presetModel)
+{
+    nameLabel.setText ({}, dontSendNotification);
+
+    model.addListener (this);
+    createChildComponents();
+
+    // The list of presets is built when first needed (the load menu, previous or
+    // next); meanwhile the preset files are read ahead in short slices, so opening
+    // the editor never waits for a large library.
+    menusOutOfDate = true;
+    readAhead.startTimer (readAheadPauseMilliseconds);
+
+    shownPresetPath = model.getCurrentPresetFile().getFullPathName();
+    nameLabel.setText (presetNameOf (shownPresetPath), dontSendNotification);
+
+    updateNameStyle();
+    startTimer (33);
+}
+
+VantrelPresetMenuComponent::~VantrelPresetMenuComponent()
+{
+    model.removeListener (this);
+    stopTimer();
+    cancelPendingUpdate();
+    ZEK::DialogLayer::closeDialogsOf (*this);
+    nameLabel.removeListener (this);
+    nameLabel.removeMouseListener (this);
+}
+
+//==============================================================================
+void VantrelPresetMenuComponent::createChildComponents()
+{
+    loadButton = std::make_unique<ZEKImageButton>();
+    saveButton = std::make_unique<ZEKImageButton>();
+    previousButton = std::make_unique<ZEKImageButton>();
+    nextButton = std::make_unique<ZEKImageButton>();
+
+    for (auto* b : { loadButton.get(), saveButton.get(), previousButton.get(), nextButton.get() })
+        b->addListener (this);
+
+    nameLabel.setText ("Default", dontSendNotification);
+    nameLabel.setEditable (false, true, true);
+    nameLabel.addListener (this);
+    nameLabel.addMouseListener (this, true);
+    nameLabel.setJustificationType (Justification::left);
+    nameLabel.setColour (Label::backgroundColourId, Colour());
+    nameLabel.setColour (Label::outlineColourId, Colour());
+    addAndMakeVisible (nameLabel);
+
+    loadMenu = std::make_unique<PopupMenu>();
+    saveMenu = std::make_unique<PopupMenu>();
+    factoryMenu = std::make_unique<PopupMenu>();
+    userMenu = std::make_unique<PopupMenu>();
+}
+
+//==============================================================================
+void VantrelPresetMenuComponent::rebuildMenus()
+{
+    menusOutOfDate = false;
+    items.clearQuick();
+    loadMenu->clear();
+    factoryMenu->clear();
+    userMenu->clear();
+
+    const auto currentPreset = model.getCurrentPresetFile();
+    const auto defaultFile = model.getDefaultPresetFile();
+
+    if (hasPath (defaultFile) && defaultFile.existsAsFile())
+        addPresetToMenu (defaultFile, *loadMenu, currentPreset);
+
+    const auto presetsFolder = model.getPresetsFolder();
+
+    if (hasPath (presetsFolder))
+    {
+        addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile ("Factory"), ZEK::NaturalFileOrder::comesBefore),
+                         *factoryMenu, currentPreset);
+        addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile ("User"), ZEK::NaturalFileOrder::comesBefore),
+                         *userMenu, currentPreset);
+    }
+
+    // JUCE greys out a sub-menu without items.
+    loadMenu->addSubMenu ("Factory Presets", *factoryMenu, true);
+    loadMenu->addSubMenu ("User Presets", *userMenu, true);
+
+    // Drawn in the bar's look, which knows the size of the bar's editor.
+    loadMenu->setLookAndFeel (&getLookAndFeel());
+}
+
+void VantrelPresetMenuComponent::addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu,
+                                                  const File& currentPreset)
+{
+    for (const auto& entry : entries)
+    {
+        if (entry.isFolder)
+        {
+            // Its presets take their IDs before the entries after it in this folder.
+            PopupMenu subMenu;
+            addFolderToMenu (entry.children, subMenu, currentPreset);
+            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), std::move (subMenu), true,
+                             nullptr, currentPreset.isAChildOf (entry.file));
+        }
+        else
+        {
+            addPresetToMenu (entry.file, menu, currentPreset);
+        }
+    }
+}
+
+void VantrelPresetMenuComponent::addPresetToMenu (const File& file, PopupMenu& menu, const File& currentPreset)
+{
+    const auto itemId = items.size() + 1;
+    items.add ({ itemId, file });
+    menu.addItem (itemId, file.getFileNameWithoutExtension(), true,
+                  file.getFullPathName() == currentPreset.getFullPathName());
+}
+
+int VantrelPresetMenuComponent::findPresetItemId (const String& path) const
+{
+    auto found = -1;
+
+    for (const auto& item : items)
+        if (item.presetFile.getFullPathName() == path)
+            found = item.itemId;
+
+    return found;
+}
+
+//==============================================================================
+void VantrelPresetMenuComponent::mouseDown (const MouseEvent& e)
+{
+    if (e.eventComponent != &nameLabel)
+        return;
+
+    // A left press may be the first half of a double-click, which edits the name in
+    // place: the menu's window would take the second click, so the menu waits.
+    if (e.mods.isLeftButtonDown() && ! e.mods.isPopupMenu())
+    {
+        nameClick.pressed (e);
+        return;
+    }
+
+    nameClick.cancel();
+    showLoadMenu();
+}
+
+void VantrelPresetMenuComponent::showLoadMenu()
+{
+    rebuildMenus();
+
+    // The answer indexes the list as it was shown, whatever happens to it meanwhile.
+    ZEK::DialogLayer::showMenu (*this, *loadMenu,
+                                PopupMenu::Options().withTargetComponent (&nameLabel).withMinimumWidth (175),
+                                [this, shown = items] (int result)
+                                {
+                                    if (result >= 1 && result <= shown.size())
+                                        model.loadPreset (shown.getReference (result - 1).presetFile, true);
+                                });
+}
+
+void VantrelPresetMenuComponent::buttonClicked (Button* button)
+{
+    if (button == loadButton.get())
+        showLoadPresetDialog();
+    else if (button == saveButton.get())
+        showSaveMenu();
+    else if (button == previousButton.get())
+        selectPreviousPreset();
+    else if (button == nextButton.get())
+        selectNextPreset();
+}
+
+void VantrelPresetMenuComponent::showSaveMenu()
+{
+    saveMenu->clear();
+
+    // The overwrite acts on the preset that was current when the menu opened.
+    const auto current = model.getCurrentPresetFile();
+
+    if (! model.isFactoryPreset (current))
+        saveMenu->addItem ("Overwrite current preset", [this, current] { confirmOverwriteCurrentPreset (current); });
+
+    saveMenu->addItem ("Save as new preset...", [this] { showNewPresetDialog(); });
+    saveMenu->setLookAndFeel (&getLookAndFeel());
+
+    ZEK::DialogLayer::showMenu (*this, *saveMenu,
+                                PopupMenu::Options().withTargetComponent (saveButton.get()).withMinimumWidth (195));
+}
+
+//==============================================================================
+void VantrelPresetMenuComponent::selectPreviousPreset()
+{
+    if (menusOutOfDate)
+        rebuildMenus();
+
+    const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
+
+    if (id == -1 || items.isEmpty())
+        return;
+
+    // No wrap-around: "previous" on the first item targets the current preset,
+    // which the model ignores.
+    const auto index = jlimit (0, items.size() - 1, id - 2);
+    model.loadPreset (items.getReference (index).presetFile, false);
+}
+
+void VantrelPresetMenuComponent::selectNextPreset()
+{
+    if (menusOutOfDate)
+        rebuildMenus();
+
+    const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
+
+    if (id == -1 || items.isEmpty())
+        return;
+
+    const auto index = jlimit (0, items.size() - 1, id);
+    model.loadPreset (items.getReference (index).presetFile, false);
+}
+
+void VantrelPresetMenuComponent::showLoadPresetDialog()
+{
+    ZEK::FileChooserRequest chooser;
+    chooser.title = "Load preset";
+    chooser.startFolder = model.getPresetsFolder();
+    chooser.patterns = "*." + model.presetExtension;
+    chooser.flags = FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles;
+
+    ZEK::DialogLayer::chooseFiles (*this, chooser, [this] (const Array<File>& files)
+    {
+        // A cancelled chooser gives no file, which the model refuses.
+        model.loadPreset (files.isEmpty() ? File() : files.getFirst(), false);
+    });
+}
+
+void VantrelPresetMenuComponent::confirmOverwriteCurrentPreset (const File& presetShown)
+{
+    ZEK::AlertRequest question;
+    question.title = "OVERWRITE PRESET";
+    question.message = "Are you sure you want to overwrite current preset?";
+    question.buttons = { { "NO", 0 }, { "YES", 1 } };
+
+    ZEK::DialogLayer::showAlert (*this, question, [this, presetShown] (const ZEK::AlertResult& answer)
+    {
+        if (answer.button != 1)
+            return;
+
+        // Only the preset the question was about is overwritten; a file that has gone
+        // (or cannot be written) is reported, and its unsaved changes stay marked.
+        if (model.isCurrentPreset (presetShown) && model.overwriteCurrentPreset())
+        {
+            setNameItalic (false);
+            return;
+        }
+
+        updateNameStyle();
+        showWarning (saveTitle, saveFailedMessage);
+    });
+}
+
+void VantrelPresetMenuComponent::showNewPresetDialog()
+{
+    const auto banks = model.getUserBanks();
+
+    ZEK::AlertRequest dialog;
+    dialog.title = "NEW PRESET";
+    dialog.fields = { ZEK::DialogField::comboBox ("bank_name", "bank", banks, true, banks.isEmpty() ? "Bank 1" : ""),
+                      ZEK::DialogField::textEditor ("preset_name", "preset", "New Preset") };
+    dialog.buttons = { { "CANCEL", 0 }, { "SAVE", 1 } };
+
+    ZEK::DialogLayer::showAlert (*this, dialog, [this] (const ZEK::AlertResult& answer)
+    {
+        if (answer.button == 1)
+            saveNewPreset (answer.text ("bank_name"), answer.text ("preset_name"));
+    });
+}
+
+void VantrelPresetMenuComponent::saveNewPreset (const String& bank, const String& name)
+{
+    // Typed names are checked before anything is created; an empty bank means the
+    // "User" folder itself.
+    if (bank.isNotEmpty() && ! PresetManagerModel::isValidName (bank))
+    {
+        showWarning (saveTitle, "This bank name cannot be used. " + nameRules);
+        return;
+    }
+
+    if (! PresetManagerModel::isValidName (name))
+    {
+        showWarning (saveTitle, "This preset name cannot be used. " + nameRules);
+        return;
+    }
+
+    const auto folder = model.getUserSaveFolder (bank);
+
+    if (! hasPath (folder) || ! folder.isDirectory())
+    {
+        showWarning (saveTitle, saveFailedMessage);
+        return;
+    }
+
+    const auto file = folder.getChildFile (name + "." + model.presetExtension);
+
+    // Another preset of that name is replaced only when the user says so; the current
+    // preset's own file is simply written again.
+    if (! file.existsAsFile() || model.isCurrentPreset (file))
+    {
+        writeNewPreset (file);
+        return;
+    }
+
+    ZEK::AlertRequest question;
+    question.title = "OVERWRITE PRESET";
+    question.message = "A preset with this name already exists. Overwrite it?";
+    question.buttons = { { "NO", 0 }, { "YES", 1 } };
+
+    ZEK::DialogLayer::showAlert (*this, question, [this, file] (const ZEK::AlertResult& answer)
+    {
+        if (answer.button == 1)
+            writeNewPreset (file);
+    });
+}
+
+void VantrelPresetMenuComponent::writeNewPreset (const File& file)
+{
+    if (! model.savePresetAs (file))
+    {
+        showWarning (saveTitle, saveFailedMessage);
+        return;
+    }
+
+    model.loadPreset (file, false);
+    rebuildMenus();
+}
+
+void VantrelPresetMenuComponent::showWarning (const String& title, const String& message)
+{
+    ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, title, message);
+}
+
+//==============================================================================
+void VantrelPresetMenuComponent::presetChanged (String presetPath)
+{
+    if (! MessageManager::existsAndIsCurrentThread())
+    {
+        // Components are touched on the message thread only; by the time this runs
+        // the model has made the preset current.
+        triggerAsyncUpdate();
+        return;
+    }
+
+    showPresetName (presetPath);
+    setNameItalic (false);
+}
+
+void VantrelPresetMenuComponent::handleAsyncUpdate()
+{
+    followCurrentPreset();
+    updateNameStyle();
+}
+
+void VantrelPresetMenuComponent::timerCallback()
+{
+    followCurrentPreset();
+    updateNameStyle();
+}
+
+void VantrelPresetMenuComponent::PresetFileReadAhead::timerCallback()
+{
+    if (! listed)
+    {
+        listed = true;
+
+        if (const auto presetsFolder = model.getPresetsFolder(); hasPath (presetsFolder))
+            for (const auto* branch : { "Factory", "User" })
+                files.addArray (PresetFolderWalk::filesIn (PresetFolderWalk::walk (presetsFolder.getChildFile (branch))));
+    }
+    else
+    {
+        // The model remembers what it read, so the menu built later reads nothing again.
+        const auto sliceEnd = Time::getMillisecondCounterHiRes() + readAheadSliceMilliseconds;
+
+        while (next < files.size() && Time::getMillisecondCounterHiRes() < sliceEnd)
+            model.isValidPresetFile (files.getReference (next++));
+    }
+
+    if (next == files.size())
+    {
+        stopTimer();
+        files.clear();
+    }
+}
+
+void VantrelPresetMenuComponent::followCurrentPreset()
+{
+    // A host restoring its state sets the current preset without telling anyone.
+    const auto current = model.getCurrentPresetFile().getFullPathName();
+
+    if (current != shownPresetPath)
+        showPresetName (current);
+}
+
+void VantrelPresetMenuComponent::showPresetName (const String& path)
+{
+    discardNameEdit();
+    shownPresetPath = path;
+    nameLabel.setText (presetNameOf (path), dontSendNotification);
+}
+
+void VantrelPresetMenuComponent::discardNameEdit()
+{
+    auto* editor = nameLabel.getCurrentTextEditor();
+
+    if (editor == nullptr)
+        return;
+
+    // As Escape does: the edit is dropped and nothing is renamed.
+    const ScopedValueSetter<bool> discarding (discardingNameEdit, true);
+    editor->setText (nameLabel.getText(), false);
+    nameLabel.hideEditor (true);
+}
+
+void VantrelPresetMenuComponent::editorHidden (Label* label, TextEditor& editor)
+{
+    if (label != &nameLabel || discardingNameEdit)
+        return;
+
+    const auto newName = editor.getText();
+    const auto shownName = presetNameOf (shownPresetPath);
+
+    // Escape and loss of focus put the old name back: nothing to rename.
+    if (newName == shownName)
+        return;
+
+    const auto current = model.getCurrentPresetFile();
+
+    // The preset changed while the name was being edited: the new name was meant
+    // for another preset.
+    if (current.getFullPathName() != shownPresetPath)
+    {
+        showPresetName (current.getFullPathName());
+        return;
+    }
+
+    String refusal;
+
+    if (! PresetManagerModel::isValidName (newName))
+        refusal = "This preset name cannot be used. " + nameRules;
+    else if (! hasPath (current))
+        refusal = renameFailedMessage;
+    else if (const auto target = current.getSiblingFile (newName + "." + model.presetExtension);
+             target.exists() && target != current) // a change of case alone may name the same file
+        refusal = existingNameMessage;
+    else if (! model.renameCurrentPreset (newName))
+        refusal = renameFailedMessage;
+
+    if (refusal.isNotEmpty())
+    {
+        nameLabel.setText (shownName, dontSendNotification);
+        showWarning (renameTitle, refusal);
+        return;
+    }
+
+    // The reload under the new name has shown it; the list now holds the new file.
+    rebuildMenus();
+}
+
+//==============================================================================
+void VantrelPresetMenuComponent::setNameItalic (bool italic)
+{
+    auto font = nameLabel.getFont();
+    font.setStyleFlags (italic ? Font::italic : Font::plain);
+    nameLabel.setFont (font);
+}
+
+void VantrelPresetMenuComponent::updateNameStyle()
+{
+    // The factory test is made only while there are changes; the model reads the file
+    // only when it changed.
+    setNameItalic (model.changed && ! model.isFactoryPreset (model.getCurrentPresetFile()));
+}
+} // namespace juce
