@@ -1,5 +1,7 @@
 #include "InputCalibrationComponent.h"
 
+#include "ui/panels/OverlayPanelLook.h"
+
 namespace juce
 {
 InputCalibrationComponent::InputCalibrationComponent()
@@ -9,8 +11,7 @@ InputCalibrationComponent::InputCalibrationComponent()
     // Its repaint timer runs while it is visible: it follows the panel.
     addChildComponent (progressBar);
 
-    cancelButton.setColour (TextButton::buttonColourId, Colours::black);
-    cancelButton.setColour (TextButton::buttonOnColourId, Colour (0xffc0c0c0));
+    ZEK::OverlayPanelLook::styleButton (cancelButton);
     cancelButton.addListener (this);
     addAndMakeVisible (cancelButton);
 }
@@ -47,9 +48,7 @@ void InputCalibrationComponent::paint (Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
-    g.fillAll (Colours::black.withAlpha (0.8f));
-    g.setColour (Colours::white);
-    g.setFont ((float) h * 0.05f);
+    ZEK::OverlayPanelLook::paintBackdrop (g, h);
     g.drawText (getDisplayText(), Rectangle<int> (0, (int) (h * 0.13 * 2), w, (int) (h * 0.1)),
                 Justification::centred, true);
 }
