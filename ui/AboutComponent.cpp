@@ -96,7 +96,6 @@ void AboutComponent::resized()
     const int w = getWidth();
     const int h = getHeight();
 
-    openManualButton.centreWithSize ((int) (w * 0.1), (int) (h * 0.07));
-    openManualButton.setTopLeftPosition (openManualButton.getX(), (int) (h * 0.13 * 5.6));
+    ZEK::OverlayPanelLook::placeButton (openManualButton, w, h);
 }
 } // namespace juce

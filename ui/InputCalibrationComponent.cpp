@@ -59,9 +59,8 @@ void InputCalibrationComponent::resized()
     const int h = getHeight();
 
     progressBar.centreWithSize ((int) (w * 0.5), (int) (h * 0.07));
-    cancelButton.centreWithSize ((int) (w * 0.1), (int) (h * 0.07));
     progressBar.setTopLeftPosition (progressBar.getX(), (int) (h * 0.13 * 3.2));
-    cancelButton.setTopLeftPosition (cancelButton.getX(), (int) (h * 0.13 * 5.6));
+    ZEK::OverlayPanelLook::placeButton (cancelButton, w, h);
 }
 
 void InputCalibrationComponent::visibilityChanged()

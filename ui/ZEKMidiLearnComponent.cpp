@@ -79,8 +79,7 @@ void ZEKMidiLearnComponent::resized()
     const int w = getWidth();
     const int h = getHeight();
 
-    cancelButton.centreWithSize ((int) (w * 0.1), (int) (h * 0.07));
-    cancelButton.setTopLeftPosition (cancelButton.getX(), (int) (h * 0.13 * 5.6));
+    ZEK::OverlayPanelLook::placeButton (cancelButton, w, h);
 }
 
 void ZEKMidiLearnComponent::visibilityChanged()

@@ -13,6 +13,10 @@ public:
     /** A black button that turns light grey while on. */
     static void styleButton (juce::TextButton& button);
 
+    /** Places the panel's button: a tenth of its width wide and 7 % of its height
+        high, centred across it, its top at 72.8 % of its height. */
+    static void placeButton (juce::Button& button, int panelWidth, int panelHeight);
+
     /** Fills the panel with 80 % black and sets white text at 5 % of its height. */
     static void paintBackdrop (juce::Graphics& g, int height);
 };
