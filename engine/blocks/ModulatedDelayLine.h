@@ -51,6 +51,41 @@ struct ModulatedDelayLine
     float inverseSampleRate = 0.0f;
     RingClearTracker fresh;   // which positions process() may read since clearLazily()
 
+    /** Where a read delaySeconds back lands when the newest sample sits at writePosition:
+        the interpolation runs from previous to index with weight fraction on index. */
+    struct ReadPlace
+    {
+        int previous, index;
+        float fraction;
+    };
+
+    /** The read place of a line of size samples at sampleRate (Hz) that delays by at most
+        maxDelaySamples: negative delays and delays that are not a number read as 0. */
+    static ReadPlace readPlaceIn (float delaySeconds, int writePosition, float sampleRate, int maxDelaySamples,
+                                  int size) noexcept
+    {
+        auto d = delaySeconds * sampleRate;
+
+        if (! (d >= 0.0f))
+            d = 0.0f;
+
+        d = d < (float) maxDelaySamples ? d : (float) maxDelaySamples;
+
+        auto position = (float) writePosition - d;
+
+        if (position < 0.0f)
+            position = position + (float) size;
+
+        auto k = (int) position;
+        const auto f = position - (float) k;
+
+        // A position that float rounding brings up to the end wraps to the start.
+        if (k >= size)
+            k -= size;
+
+        return { k - 1 < 0 ? k - 1 + size : k - 1, k, f };
+    }
+
     /** The state step() works on, as a value the optimiser can keep in registers while a
         loop also writes the buffer: take it with cursor(), step it, put it back with
         setCursor(). The line's own loop and step() run on it too. */
@@ -68,37 +103,10 @@ struct ModulatedDelayLine
                                 [this] (int position) { return data[position]; });
         }
 
-        /** Where a read delaySeconds back lands when the newest sample sits at writePosition:
-            the interpolation runs from previous to index with weight fraction on index. */
-        struct ReadPlace
-        {
-            int previous, index;
-            float fraction;
-        };
-
+        /** readPlaceIn for this line. */
         ReadPlace readPlace (float delaySeconds, int writePosition) const noexcept
         {
-            // Negative delays and delays that are not a number read as 0.
-            auto d = delaySeconds * sampleRate;
-
-            if (! (d >= 0.0f))
-                d = 0.0f;
-
-            d = d < (float) maxDelaySamples ? d : (float) maxDelaySamples;
-
-            auto position = (float) writePosition - d;
-
-            if (position < 0.0f)
-                position = position + (float) size;
-
-            auto k = (int) position;
-            const auto f = position - (float) k;
-
-            // A position that float rounding brings up to the end wraps to the start.
-            if (k >= size)
-                k -= size;
-
-            return { k - 1 < 0 ? k - 1 + size : k - 1, k, f };
+            return readPlaceIn (delaySeconds, writePosition, sampleRate, maxDelaySamples, size);
         }
 
        #if ZIRNA_SSE2_LANES

@@ -51,28 +51,11 @@ float MatrixVerbLineSet::readLine (int k, float delaySeconds) noexcept
 
     // The linear read of the modulated delay line: one sample before the
     // interpolated position, so the effective delay is d + 1 samples.
-    auto d = delaySeconds * line.sampleRate;
-
-    if (! (d >= 0.0f))
-        d = 0.0f;
-
-    d = std::min ((float) line.maxDelaySamples, d);
-
-    auto position = (float) line.writeIndex - d;
-
-    if (position < 0.0f)
-        position = position + (float) size;
-
-    auto index = (int) position;
-    const auto f = position - (float) index;
-
-    if (index >= size)
-        index -= size;
-
-    const auto previous = index - 1 < 0 ? index - 1 + size : index - 1;
-    const auto a = fresh[k].read (data, previous, line.writeIndex, size);
-    const auto b = fresh[k].read (data, index, line.writeIndex, size);
-    const auto y = (b - a) * f + a;
+    const auto place = ModulatedDelayLine::readPlaceIn (delaySeconds, line.writeIndex, line.sampleRate,
+                                                        line.maxDelaySamples, size);
+    const auto a = fresh[k].read (data, place.previous, line.writeIndex, size);
+    const auto b = fresh[k].read (data, place.index, line.writeIndex, size);
+    const auto y = (b - a) * place.fraction + a;
 
     line.lastOutput = y;
 

@@ -5,7 +5,6 @@
 #include "engine/blocks/DampingFilter.h"
 #include "engine/blocks/ModulatedDelayLine.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -171,29 +170,10 @@ private:
             return age < written ? data[index] : 0.0f;
         };
 
-        auto d = seconds * line.sampleRate;
-
-        if (! (d >= 0.0f))
-            d = 0.0f;
-
-        d = std::min ((float) line.maxDelaySamples, d);
-
-        auto position = (float) writePos - d;
-
-        if (position < 0.0f)
-            position = position + (float) size;
-
-        int k = (int) position;
-        const float f = position - (float) k;
-
-        // Float rounding can bring a position just below 0 up to the end: wrap it.
-        if (k >= size)
-            k -= size;
-
-        const int previous = k - 1 < 0 ? k - 1 + size : k - 1;
-        const float a = sampleAt (previous);
-        const float b = sampleAt (k);
-        const float y = (b - a) * f + a;
+        const auto place = ModulatedDelayLine::readPlaceIn (seconds, writePos, line.sampleRate, line.maxDelaySamples, size);
+        const float a = sampleAt (place.previous);
+        const float b = sampleAt (place.index);
+        const float y = (b - a) * place.fraction + a;
 
         line.lastOutput = y;
 

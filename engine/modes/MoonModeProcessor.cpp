@@ -1,5 +1,7 @@
 #include "engine/modes/MoonModeProcessor.h"
 
+#include "engine/blocks/FilterThenMix.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -120,22 +122,8 @@ void MoonModeProcessor::processSlice (float* const* block, int numSamples, int n
     StateVariableFilter* lowPass[2] = { &reverbLowPassFilters[0], &reverbLowPassFilters[1] };
     const float* dry[2] = { dryScratch[0], dryScratch[1] };
 
-    if (mixProcessor.isSteady())
-    {
-        // The blend runs in the filters' pass, with the arithmetic of the mix node.
-        const float m = mixProcessor.mix.getTargetValue();
-        const float dryShare = 1.0f - m;
-
-        StateVariableFilter::highThenLowPass (block, numChannels, numSamples,
-                                              highPass, reverbHighPassCutoffBuffer.getValue(), reverbHighPassResonanceBuffer.getValue(),
-                                              lowPass, reverbLowPassCutoffBuffer.getValue(), reverbLowPassResonanceBuffer.getValue(),
-                                              [&] (int c, int i, float y) noexcept { return dryShare * dry[c][i] + m * y; });
-        return;
-    }
-
-    StateVariableFilter::highThenLowPass (block, numChannels, numSamples,
-                                          highPass, reverbHighPassCutoffBuffer.getValue(), reverbHighPassResonanceBuffer.getValue(),
-                                          lowPass, reverbLowPassCutoffBuffer.getValue(), reverbLowPassResonanceBuffer.getValue());
-
-    mixProcessor.process (dry, block, numSamples, numChannels, numChannels);
+    FilterThenMix::process (block, dry, numChannels, numSamples,
+                            highPass, reverbHighPassCutoffBuffer.getValue(), reverbHighPassResonanceBuffer.getValue(),
+                            lowPass, reverbLowPassCutoffBuffer.getValue(), reverbLowPassResonanceBuffer.getValue(),
+                            mixProcessor);
 }

@@ -1,5 +1,6 @@
 #include "engine/modes/StarsModeProcessor.h"
 
+#include "engine/blocks/FilterThenMix.h"
 #include "engine/simd/WideRegisters.h"
 
 #include <cmath>
@@ -177,10 +178,7 @@ void StarsModeProcessor::setTapeDelayTime (float seconds)
     if (sync)
         return;
 
-    const auto t = juce::jlimit (minTapeSeconds, maxTapeSeconds, seconds);
-    tapeTimeBuffer.fill (t);
-    delayTime = t;
-    setTapeDelayStereoOffset (stereoOffset);
+    useTapeTime (seconds);
 }
 
 void StarsModeProcessor::setTapeDelayNote (int index)
@@ -195,6 +193,11 @@ void StarsModeProcessor::setTapeDelayNote (int index)
     if (std::isnan (seconds))
         return;
 
+    useTapeTime (seconds);
+}
+
+void StarsModeProcessor::useTapeTime (float seconds)
+{
     const auto t = juce::jlimit (minTapeSeconds, maxTapeSeconds, seconds);
     tapeTimeBuffer.fill (t);
     delayTime = t;
@@ -382,22 +385,8 @@ void StarsModeProcessor::processSlice (float* const* channels, int n, int numCha
     StateVariableFilter* highPass[2] = { &delayHighPassFilters[0], &delayHighPassFilters[1] };
     StateVariableFilter* lowPass[2] = { &delayLowPassFilters[0], &delayLowPassFilters[1] };
 
-    if (mixProcessor.isSteady())
-    {
-        // The blend runs in the filters' pass, with the arithmetic of the mix node.
-        const float m = mixProcessor.mix.getTargetValue();
-        const float dryShare = 1.0f - m;
-
-        StateVariableFilter::highThenLowPass (channels, numChannels, n,
-                                              highPass, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
-                                              lowPass, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue(),
-                                              [&] (int c, int i, float y) noexcept { return dryShare * dry[c][i] + m * y; });
-        return;
-    }
-
-    StateVariableFilter::highThenLowPass (channels, numChannels, n,
-                                          highPass, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
-                                          lowPass, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue());
-
-    mixProcessor.process (dry, channels, n, numChannels, numChannels);
+    FilterThenMix::process (channels, dry, numChannels, n,
+                            highPass, delayHighPassCutoffBuffer.getValue(), delayHighPassResonanceBuffer.getValue(),
+                            lowPass, delayLowPassCutoffBuffer.getValue(), delayLowPassResonanceBuffer.getValue(),
+                            mixProcessor);
 }

@@ -109,6 +109,9 @@ public:
 
 private:
     void processSlice (float* const* channels, int numSamples, int numChannels) noexcept;
+    // Takes seconds, limited to the tape's range, as the delay time in use (the time
+    // ramp filled with it) and applies the stereo offset to it again.
+    void useTapeTime (float seconds);
 
     // The 12 dB cut of the wet signal in both engines.
     const float wetCut;

@@ -352,7 +352,8 @@ void ZEKAudioProcessorEditorBase::showMainMenu (const juce::PopupMenu::Options& 
 
 void ZEKAudioProcessorEditorBase::chooseFile (const juce::String& title, const juce::File& folder,
                                               const juce::String& wildcard, bool forSaving,
-                                              std::function<void (const juce::File&)> onChosen)
+                                              const juce::String& failureMessage,
+                                              std::function<bool (const juce::File&)> onChosen)
 {
     // A folder that cannot be made is still offered as the place to start.
     if (folder.getFullPathName().isNotEmpty() && ! folder.isDirectory())
@@ -368,10 +369,11 @@ void ZEKAudioProcessorEditorBase::chooseFile (const juce::String& title, const j
     request.nativeDialog = true;
     request.treatFilePackagesAsDirectories = false;
 
-    ZEK::DialogLayer::chooseFiles (*this, request, [onChosen = std::move (onChosen)] (const juce::Array<juce::File>& files)
+    ZEK::DialogLayer::chooseFiles (*this, request,
+                                   [this, title, failureMessage, onChosen = std::move (onChosen)] (const juce::Array<juce::File>& files)
     {
-        if (! files.isEmpty())
-            onChosen (files.getFirst());
+        if (! files.isEmpty() && ! onChosen (files.getFirst()))
+            ZEK::DialogLayer::showMessageBox (*this, juce::MessageBoxIconType::WarningIcon, title, failureMessage);
     });
 }
 
@@ -379,27 +381,25 @@ void ZEKAudioProcessorEditorBase::showLoadLiveSetDialog()
 {
     auto& model = *processorBase.liveModel;
 
-    chooseFile ("Load Live Set", model.getLiveFolder(), model.getFileWildcard(), false, [this] (const juce::File& file)
-    {
-        if (! processorBase.liveModel->loadFromFile (file))
-            ZEK::DialogLayer::showMessageBox (*this, juce::MessageBoxIconType::WarningIcon, "Load Live Set",
-                                              "The live set file could not be read");
-    });
+    chooseFile ("Load Live Set", model.getLiveFolder(), model.getFileWildcard(), false,
+                "The live set file could not be read",
+                [this] (const juce::File& file) { return processorBase.liveModel->loadFromFile (file); });
 }
 
 void ZEKAudioProcessorEditorBase::showSaveLiveSetDialog()
 {
     auto& model = *processorBase.liveModel;
 
-    chooseFile ("Save Live Set", model.getLiveFolder(), model.getFileWildcard(), true, [this] (const juce::File& file)
+    chooseFile ("Save Live Set", model.getLiveFolder(), model.getFileWildcard(), true,
+                "The live set could not be saved", [this] (const juce::File& file)
     {
         auto& liveModel = *processorBase.liveModel;
 
-        if (liveModel.saveToFile (file))
-            liveModel.loadFromFile (file);
-        else
-            ZEK::DialogLayer::showMessageBox (*this, juce::MessageBoxIconType::WarningIcon, "Save Live Set",
-                                              "The live set could not be saved");
+        if (! liveModel.saveToFile (file))
+            return false;
+
+        liveModel.loadFromFile (file);
+        return true;
     });
 }
 
@@ -407,27 +407,25 @@ void ZEKAudioProcessorEditorBase::showLoadMidiMappingsDialog()
 {
     auto& model = *processorBase.midiMappingModel;
 
-    chooseFile ("Load MIDI Mappings", model.getMidiFolder(), model.getFileWildcard(), false, [this] (const juce::File& file)
-    {
-        if (! processorBase.midiMappingModel->loadFromFile (file))
-            ZEK::DialogLayer::showMessageBox (*this, juce::MessageBoxIconType::WarningIcon, "Load MIDI Mappings",
-                                              "The MIDI mappings file could not be read");
-    });
+    chooseFile ("Load MIDI Mappings", model.getMidiFolder(), model.getFileWildcard(), false,
+                "The MIDI mappings file could not be read",
+                [this] (const juce::File& file) { return processorBase.midiMappingModel->loadFromFile (file); });
 }
 
 void ZEKAudioProcessorEditorBase::showSaveMidiMappingsDialog()
 {
     auto& model = *processorBase.midiMappingModel;
 
-    chooseFile ("Save MIDI Mappings", model.getMidiFolder(), model.getFileWildcard(), true, [this] (const juce::File& file)
+    chooseFile ("Save MIDI Mappings", model.getMidiFolder(), model.getFileWildcard(), true,
+                "The MIDI mappings could not be saved", [this] (const juce::File& file)
     {
         auto& mappingModel = *processorBase.midiMappingModel;
 
-        if (mappingModel.saveToFile (file))
-            mappingModel.currentFile = file;
-        else
-            ZEK::DialogLayer::showMessageBox (*this, juce::MessageBoxIconType::WarningIcon, "Save MIDI Mappings",
-                                              "The MIDI mappings could not be saved");
+        if (! mappingModel.saveToFile (file))
+            return false;
+
+        mappingModel.currentFile = file;
+        return true;
     });
 }
 

@@ -227,8 +227,11 @@ public:
     juce::TooltipWindow tooltipWindow;               // hidden child of the editor
 
 private:
+    /** Asks for a file in folder (made when missing) and hands it to onChosen;
+        when that returns false, warns with failureMessage under the title. */
     void chooseFile (const juce::String& title, const juce::File& folder, const juce::String& wildcard,
-                     bool forSaving, std::function<void (const juce::File&)> onChosen);
+                     bool forSaving, const juce::String& failureMessage,
+                     std::function<bool (const juce::File&)> onChosen);
     void setupImageButton (juce::ZEKSimpleImageButton& button, juce::Component* parent,
                            juce::Image& normal, juce::Image& over, juce::Image& down);
 

@@ -3,6 +3,7 @@
 #include "ui/dialogs/DesktopLauncher.h"
 #include "ui/dialogs/DialogLayer.h"
 #include "framework/SpecialFolders.h"
+#include "ui/panels/OverlayPanelLook.h"
 
 namespace juce
 {
@@ -10,8 +11,7 @@ AboutComponent::AboutComponent (const String& makerName, const String& product, 
                                 const String& stamp)
     : maker (makerName), productName (product), version (versionText), buildStamp (stamp)
 {
-    openManualButton.setColour (TextButton::buttonColourId, Colours::black);
-    openManualButton.setColour (TextButton::buttonOnColourId, Colour (0xffc0c0c0));
+    ZEK::OverlayPanelLook::styleButton (openManualButton);
     openManualButton.addListener (this);
     addChildComponent (openManualButton);
 }
@@ -84,9 +84,7 @@ void AboutComponent::paint (Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
-    g.fillAll (Colours::black.withAlpha (0.8f));
-    g.setColour (Colours::white);
-    g.setFont ((float) h * 0.05f);
+    ZEK::OverlayPanelLook::paintBackdrop (g, h);
 
     for (int row = 1; row <= 4; ++row)
         g.drawText (getRowText (row), Rectangle<int> (0, (int) (h * 0.13 * row), w, (int) (h * 0.1)),
@@ -98,7 +96,6 @@ void AboutComponent::resized()
     const int w = getWidth();
     const int h = getHeight();
 
-    openManualButton.centreWithSize ((int) (w * 0.1), (int) (h * 0.07));
-    openManualButton.setTopLeftPosition (openManualButton.getX(), (int) (h * 0.13 * 5.6));
+    ZEK::OverlayPanelLook::placeButton (openManualButton, w, h);
 }
 } // namespace juce

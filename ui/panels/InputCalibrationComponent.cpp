@@ -1,5 +1,7 @@
 #include "ui/panels/InputCalibrationComponent.h"
 
+#include "ui/panels/OverlayPanelLook.h"
+
 namespace juce
 {
 InputCalibrationComponent::InputCalibrationComponent()
@@ -9,8 +11,7 @@ InputCalibrationComponent::InputCalibrationComponent()
     // Its repaint timer runs while it is visible: it follows the panel.
     addChildComponent (progressBar);
 
-    cancelButton.setColour (TextButton::buttonColourId, Colours::black);
-    cancelButton.setColour (TextButton::buttonOnColourId, Colour (0xffc0c0c0));
+    ZEK::OverlayPanelLook::styleButton (cancelButton);
     cancelButton.addListener (this);
     addAndMakeVisible (cancelButton);
 }
@@ -47,9 +48,7 @@ void InputCalibrationComponent::paint (Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
-    g.fillAll (Colours::black.withAlpha (0.8f));
-    g.setColour (Colours::white);
-    g.setFont ((float) h * 0.05f);
+    ZEK::OverlayPanelLook::paintBackdrop (g, h);
     g.drawText (getDisplayText(), Rectangle<int> (0, (int) (h * 0.13 * 2), w, (int) (h * 0.1)),
                 Justification::centred, true);
 }
@@ -60,9 +59,8 @@ void InputCalibrationComponent::resized()
     const int h = getHeight();
 
     progressBar.centreWithSize ((int) (w * 0.5), (int) (h * 0.07));
-    cancelButton.centreWithSize ((int) (w * 0.1), (int) (h * 0.07));
     progressBar.setTopLeftPosition (progressBar.getX(), (int) (h * 0.13 * 3.2));
-    cancelButton.setTopLeftPosition (cancelButton.getX(), (int) (h * 0.13 * 5.6));
+    ZEK::OverlayPanelLook::placeButton (cancelButton, w, h);
 }
 
 void InputCalibrationComponent::visibilityChanged()

@@ -1,11 +1,12 @@
 #include "ui/panels/ZEKMidiLearnComponent.h"
 
+#include "ui/panels/OverlayPanelLook.h"
+
 namespace juce
 {
 ZEKMidiLearnComponent::ZEKMidiLearnComponent()
 {
-    cancelButton.setColour (TextButton::buttonColourId, Colours::black);
-    cancelButton.setColour (TextButton::buttonOnColourId, Colour (0xffc0c0c0));
+    ZEK::OverlayPanelLook::styleButton (cancelButton);
     cancelButton.addListener (this);
     addAndMakeVisible (cancelButton);
 }
@@ -67,9 +68,7 @@ void ZEKMidiLearnComponent::paint (Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
-    g.fillAll (Colours::black.withAlpha (0.8f));
-    g.setColour (Colours::white);
-    g.setFont ((float) h * 0.05f);
+    ZEK::OverlayPanelLook::paintBackdrop (g, h);
     g.drawText (getDisplayText(),
                 Rectangle<int> (0, (int) (h * 0.1), w, (int) (h * 0.18 * 2)),
                 Justification::centred, true);
@@ -80,8 +79,7 @@ void ZEKMidiLearnComponent::resized()
     const int w = getWidth();
     const int h = getHeight();
 
-    cancelButton.centreWithSize ((int) (w * 0.1), (int) (h * 0.07));
-    cancelButton.setTopLeftPosition (cancelButton.getX(), (int) (h * 0.13 * 5.6));
+    ZEK::OverlayPanelLook::placeButton (cancelButton, w, h);
 }
 
 void ZEKMidiLearnComponent::visibilityChanged()

@@ -1,5 +1,7 @@
 #include "ui/panels/ZEKMidiMappingsComponent.h"
 
+#include "ui/panels/OverlayPanelLook.h"
+
 namespace juce
 {
 ZEKMidiMappingsComponent::GridViewport::GridViewport()
@@ -31,9 +33,7 @@ ZEKMidiMappingsComponent::~ZEKMidiMappingsComponent()
 
 void ZEKMidiMappingsComponent::paint (Graphics& g)
 {
-    g.fillAll (Colours::black.withAlpha (0.8f));
-    g.setColour (Colours::white);
-    g.setFont ((float) getHeight() * 0.05f);
+    ZEK::OverlayPanelLook::paintBackdrop (g, getHeight());
     g.drawText ("MIDI Mappings", Rectangle<int> (0, 20, getWidth(), 50), Justification::centred, true);
 }
 

@@ -3,6 +3,8 @@
 #include "ui/dialogs/DesktopLauncher.h"
 #include "ui/dialogs/DialogLayer.h"
 #include "ui/presets/NaturalFileOrder.h"
+#include "ui/presets/PresetChooser.h"
+#include "ui/presets/PresetMenuList.h"
 #include "framework/AtomicFileWriter.h"
 #include "framework/PresetFileComparator.h"
 #include "framework/XmlFileReader.h"
@@ -204,7 +206,8 @@ void PresetMenuComponent::rebuildMenus()
                                           std::pair (collaboratorsFolderName, &collaboratorsMenu),
                                           std::pair (communityFolderName, &communityMenu),
                                           std::pair (userFolderName, &userMenu) })
-            addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile (name), order), *menu, current);
+            ZEK::PresetMenuList::addFolder (model.scanPresetFolder (presetsFolder.getChildFile (name), order), *menu, current,
+                                          [this] (const File& preset, PopupMenu& m) { addPresetToMenu (preset, m); });
     }
 
     // A chosen ID must name one row only. Commands keep their IDs while the presets
@@ -257,26 +260,6 @@ void PresetMenuComponent::rebuildMenus()
     mainMenu.addSubMenu ("User Presets", userMenu, true);
 }
 
-void PresetMenuComponent::addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu,
-                                           const File& currentPreset)
-{
-    for (const auto& entry : entries)
-    {
-        if (entry.isFolder)
-        {
-            // Presets in the sub-folder take their IDs before the later entries here.
-            PopupMenu subMenu;
-            addFolderToMenu (entry.children, subMenu, currentPreset);
-            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), std::move (subMenu), true,
-                             nullptr, currentPreset.isAChildOf (entry.file));
-        }
-        else
-        {
-            addPresetToMenu (entry.file, menu);
-        }
-    }
-}
-
 void PresetMenuComponent::addPresetToMenu (const File& file, PopupMenu& menu)
 {
     const auto itemId = (int) items.size() + 1;
@@ -298,40 +281,23 @@ void PresetMenuComponent::addPresetToMenu (const File& file, PopupMenu& menu)
     menu.addItem (std::move (item));
 }
 
-int PresetMenuComponent::findPresetItemId (const String& path) const
-{
-    auto found = -1;
-
-    for (const auto& item : items)
-        if (item.presetFile.getFullPathName() == path)
-            found = item.itemId;
-
-    return found;
-}
-
 //==============================================================================
 void PresetMenuComponent::selectPreviousPreset()
 {
-    rebuildMenusIfOutOfDate();
-    const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
-
-    if (id == -1 || items.empty())
-        return;
-
-    const auto index = jlimit (0, (int) items.size() - 1, id - 2);
-    model.loadPreset (items[(size_t) index].presetFile, false);
+    stepPreset (-1);
 }
 
 void PresetMenuComponent::selectNextPreset()
 {
+    stepPreset (1);
+}
+
+void PresetMenuComponent::stepPreset (int step)
+{
     rebuildMenusIfOutOfDate();
-    const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
 
-    if (id == -1 || items.empty())
-        return;
-
-    const auto index = jlimit (0, (int) items.size() - 1, id);
-    model.loadPreset (items[(size_t) index].presetFile, false);
+    if (const auto* item = ZEK::PresetMenuList::neighbour (items, model.getCurrentPresetFile().getFullPathName(), step))
+        model.loadPreset (item->presetFile, false);
 }
 
 void PresetMenuComponent::showPresetMenu (const MouseEvent& e)
@@ -524,27 +490,14 @@ void PresetMenuComponent::deleteCurrentPreset()
 
 void PresetMenuComponent::showLoadPresetDialog()
 {
-    ZEK::FileChooserRequest chooser;
-    chooser.title = "Load preset";
-    chooser.startFolder = model.getPresetsFolder();
-    chooser.patterns = "*." + model.presetExtension;
-    chooser.flags = FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles;
-
-    ZEK::DialogLayer::chooseFiles (*this, chooser, [this] (const Array<File>& files)
-    {
-        // A cancelled chooser brings no file, which the model refuses.
-        model.loadPreset (files.isEmpty() ? File() : files.getFirst(), false);
-    });
+    ZEK::PresetChooser::showLoadPresetDialog (*this, model);
 }
 
 void PresetMenuComponent::exportCurrentPreset()
 {
-    ZEK::FileChooserRequest chooser;
-    chooser.title = "Export current preset";
-    chooser.startFolder = model.getPresetsFolder();
-    chooser.patterns = "*." + model.presetExtension;
-    chooser.flags = FileBrowserComponent::saveMode | FileBrowserComponent::canSelectFiles
-                    | FileBrowserComponent::warnAboutOverwriting;
+    const auto chooser = ZEK::PresetChooser::request (model, "Export current preset",
+                                                      FileBrowserComponent::saveMode | FileBrowserComponent::canSelectFiles
+                                                          | FileBrowserComponent::warnAboutOverwriting);
 
     ZEK::DialogLayer::chooseFiles (*this, chooser, [this] (const Array<File>& files)
     {
@@ -568,12 +521,9 @@ void PresetMenuComponent::exportCurrentPreset()
 
 void PresetMenuComponent::showImportPresetsDialog()
 {
-    ZEK::FileChooserRequest chooser;
-    chooser.title = "Import presets";
-    chooser.startFolder = model.getPresetsFolder();
-    chooser.patterns = "*." + model.presetExtension;
-    chooser.flags = FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles
-                    | FileBrowserComponent::canSelectMultipleItems;
+    const auto chooser = ZEK::PresetChooser::request (model, "Import presets",
+                                                      FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles
+                                                          | FileBrowserComponent::canSelectMultipleItems);
 
     ZEK::DialogLayer::chooseFiles (*this, chooser, [this] (const Array<File>& files)
     {

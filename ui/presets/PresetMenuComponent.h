@@ -151,9 +151,9 @@ private:
     void rebuildMenus();
     void markMenusOutOfDate();
     void rebuildMenusIfOutOfDate();
-    void addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu, const File& currentPreset);
     void addPresetToMenu (const File& file, PopupMenu& menu);
-    int findPresetItemId (const String& path) const;
+    /** Loads the listed preset step places (-1 or 1) from the current one. */
+    void stepPreset (int step);
     /** A press on the name: left waits for the double-click interval, right shows
         the MIDI-learn menu at once. */
     void showPresetMenu (const MouseEvent& e);

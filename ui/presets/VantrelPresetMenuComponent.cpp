@@ -2,6 +2,8 @@
 
 #include "ui/dialogs/DialogLayer.h"
 #include "ui/presets/NaturalFileOrder.h"
+#include "ui/presets/PresetChooser.h"
+#include "ui/presets/PresetMenuList.h"
 
 #include <utility>
 
@@ -111,13 +113,17 @@ void VantrelPresetMenuComponent::rebuildMenus()
         addPresetToMenu (defaultFile, *loadMenu, currentPreset);
 
     const auto presetsFolder = model.getPresetsFolder();
+    const auto addPreset = [this, &currentPreset] (const File& preset, PopupMenu& menu)
+    {
+        addPresetToMenu (preset, menu, currentPreset);
+    };
 
     if (hasPath (presetsFolder))
     {
-        addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile ("Factory"), ZEK::NaturalFileOrder::comesBefore),
-                         *factoryMenu, currentPreset);
-        addFolderToMenu (model.scanPresetFolder (presetsFolder.getChildFile ("User"), ZEK::NaturalFileOrder::comesBefore),
-                         *userMenu, currentPreset);
+        ZEK::PresetMenuList::addFolder (model.scanPresetFolder (presetsFolder.getChildFile ("Factory"), ZEK::NaturalFileOrder::comesBefore),
+                                        *factoryMenu, currentPreset, addPreset);
+        ZEK::PresetMenuList::addFolder (model.scanPresetFolder (presetsFolder.getChildFile ("User"), ZEK::NaturalFileOrder::comesBefore),
+                                        *userMenu, currentPreset, addPreset);
     }
 
     // JUCE greys out a sub-menu without items.
@@ -128,43 +134,12 @@ void VantrelPresetMenuComponent::rebuildMenus()
     loadMenu->setLookAndFeel (&getLookAndFeel());
 }
 
-void VantrelPresetMenuComponent::addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu,
-                                                  const File& currentPreset)
-{
-    for (const auto& entry : entries)
-    {
-        if (entry.isFolder)
-        {
-            // Its presets take their IDs before the entries after it in this folder.
-            PopupMenu subMenu;
-            addFolderToMenu (entry.children, subMenu, currentPreset);
-            menu.addSubMenu (PresetManagerModel::getNameWithoutOrder (entry.file.getFileName()), std::move (subMenu), true,
-                             nullptr, currentPreset.isAChildOf (entry.file));
-        }
-        else
-        {
-            addPresetToMenu (entry.file, menu, currentPreset);
-        }
-    }
-}
-
 void VantrelPresetMenuComponent::addPresetToMenu (const File& file, PopupMenu& menu, const File& currentPreset)
 {
     const auto itemId = items.size() + 1;
     items.add ({ itemId, file });
     menu.addItem (itemId, file.getFileNameWithoutExtension(), true,
                   file.getFullPathName() == currentPreset.getFullPathName());
-}
-
-int VantrelPresetMenuComponent::findPresetItemId (const String& path) const
-{
-    auto found = -1;
-
-    for (const auto& item : items)
-        if (item.presetFile.getFullPathName() == path)
-            found = item.itemId;
-
-    return found;
 }
 
 //==============================================================================
@@ -231,47 +206,26 @@ void VantrelPresetMenuComponent::showSaveMenu()
 //==============================================================================
 void VantrelPresetMenuComponent::selectPreviousPreset()
 {
-    if (menusOutOfDate)
-        rebuildMenus();
-
-    const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
-
-    if (id == -1 || items.isEmpty())
-        return;
-
-    // No wrap-around: "previous" on the first item targets the current preset,
-    // which the model ignores.
-    const auto index = jlimit (0, items.size() - 1, id - 2);
-    model.loadPreset (items.getReference (index).presetFile, false);
+    stepPreset (-1);
 }
 
 void VantrelPresetMenuComponent::selectNextPreset()
 {
+    stepPreset (1);
+}
+
+void VantrelPresetMenuComponent::stepPreset (int step)
+{
     if (menusOutOfDate)
         rebuildMenus();
 
-    const auto id = findPresetItemId (model.getCurrentPresetFile().getFullPathName());
-
-    if (id == -1 || items.isEmpty())
-        return;
-
-    const auto index = jlimit (0, items.size() - 1, id);
-    model.loadPreset (items.getReference (index).presetFile, false);
+    if (const auto* item = ZEK::PresetMenuList::neighbour (items, model.getCurrentPresetFile().getFullPathName(), step))
+        model.loadPreset (item->presetFile, false);
 }
 
 void VantrelPresetMenuComponent::showLoadPresetDialog()
 {
-    ZEK::FileChooserRequest chooser;
-    chooser.title = "Load preset";
-    chooser.startFolder = model.getPresetsFolder();
-    chooser.patterns = "*." + model.presetExtension;
-    chooser.flags = FileBrowserComponent::openMode | FileBrowserComponent::canSelectFiles;
-
-    ZEK::DialogLayer::chooseFiles (*this, chooser, [this] (const Array<File>& files)
-    {
-        // A cancelled chooser gives no file, which the model refuses.
-        model.loadPreset (files.isEmpty() ? File() : files.getFirst(), false);
-    });
+    ZEK::PresetChooser::showLoadPresetDialog (*this, model);
 }
 
 void VantrelPresetMenuComponent::confirmOverwriteCurrentPreset (const File& presetShown)

@@ -94,17 +94,16 @@ protected:
     /** Rebuilds the list of presets and the load menu from the preset folders. The
         bar builds them when first needed, not at construction. */
     void rebuildMenus();
-    /** Adds a scanned folder's entries to menu: folders as sub-menus, presets as items. */
-    void addFolderToMenu (const std::vector<PresetFolderWalk::Entry>& entries, PopupMenu& menu, const File& currentPreset);
     /** Appends the preset to the list and to menu, ticked when it is the current one. */
     void addPresetToMenu (const File& file, PopupMenu& menu, const File& currentPreset);
-    /** The item ID of the last item with exactly this path; -1 when there is none. */
-    int findPresetItemId (const String& path) const;
 
     /** Rebuilds the list of presets and shows the load menu below the name. */
     void showLoadMenu();
     void selectPreviousPreset();
     void selectNextPreset();
+    /** Loads the listed preset step places (-1 or 1) from the current one, the
+        list rebuilt first when out of date. */
+    void stepPreset (int step);
     void showLoadPresetDialog();
     void showSaveMenu();
     /** Asks before overwriting the preset that was current when the save menu opened. */

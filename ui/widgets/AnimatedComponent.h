@@ -1,19 +1,18 @@
 // A decorative animation that loops through its look's filmstrip by itself.
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/widgets/FilmstripFrameComponent.h"
 
 namespace ZEK
 {
 /**
-    Advances its phase by step on every tick of its timer (started by the
-    owner), wrapping to 0 when the phase would pass 1, and draws the frame of
-    the phase through its look, which must be a juce::ZEKLookAndFeel. It can
-    fade in, its opacity rising by step per tick. The component takes no mouse
-    input. Message thread.
+    Advances its phase (the value) by step on every tick of its timer (started
+    by the owner), wrapping to 0 when the phase would pass 1, and draws the
+    frame of the phase through its look, which must be a juce::ZEKLookAndFeel.
+    It can fade in, its opacity rising by step per tick. The component takes
+    no mouse input. Message thread.
 */
-class AnimatedComponent : public juce::Component,
-                          public juce::Timer
+class AnimatedComponent : public FilmstripFrameComponent
 {
 public:
     AnimatedComponent();
@@ -23,9 +22,6 @@ public:
         A value that is not finite or equals the current one is ignored. */
     void setValue (float x);
 
-    /** The phase, 0..1. */
-    float getValue() const noexcept { return value; }
-
     /** Draws the frame of the phase at fadeLevel opacity through the look. */
     void paint (juce::Graphics& g) override;
     /** While running: steps the phase (and the fade) and repaints. */
@@ -34,14 +30,9 @@ public:
     bool fadingIn = false;          // the fade level is still rising
     float fadeLevel = 1.0f;         // drawing opacity
     float step = 0.0f;              // phase and fade advance per tick
-    bool smoothing = false;         // new phases are blended into the old one
-    float riseCoefficient = 0.0f;   // blend weight of a higher phase
-    float fallCoefficient = 0.0f;   // blend weight of a lower phase
     bool running = true;            // the timer advances the phase
 
 private:
-    float value = 0.0f;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AnimatedComponent)
 };
 } // namespace ZEK

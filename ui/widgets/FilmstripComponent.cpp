@@ -2,53 +2,37 @@
 
 #include "ui/widgets/ZEKLookAndFeel.h"
 
-#include <cmath>
-
 namespace ZEK
 {
-FilmstripComponent::FilmstripComponent()
-{
-    setInterceptsMouseClicks (false, false);
-}
+FilmstripComponent::FilmstripComponent() = default;
 
 FilmstripComponent::~FilmstripComponent() = default;
 
 void FilmstripComponent::setValue (float x)
 {
-    if (! std::isfinite (x) || x == value)
+    const auto next = nextValue (x);
+
+    if (! next)
         return;
 
-    if (smoothing)
-    {
-        const auto c = x < value ? fallCoefficient : riseCoefficient;
-        x = (float) ((1.0 - (double) c) * (double) value + (double) (c * x));
-    }
-
     const auto frameBefore = frameIndexFor (value);
-    const auto move = x - value;
-    value = x;
+    const auto move = *next - value;
+    value = *next;
 
     // Only a new frame is worth a repaint: a meter decaying towards zero keeps
-    // changing its value long after it shows the bottom frame.
+    // changing its value long after it shows the bottom frame. While on screen
+    // the new frame is decoded before the next tick paints it, and those of the
+    // next two values if the value keeps moving as it moved last.
     if (frameIndexFor (value) != frameBefore)
     {
         dirty = true;
-        decodeAhead (move);
+        decodeAhead (value, value + move, value + 2.0f * move);
     }
 }
 
-void FilmstripComponent::decodeAhead (float move)
+int FilmstripComponent::frameIndexFor (float v) const
 {
-    // While on screen: the new frame before the next tick paints it, and those
-    // of the next two values if the value keeps moving as it moved last.
-    if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&getLookAndFeel()); look != nullptr && isShowing())
-        look->frames.decodeAhead ({ look->getFilmstripFrameIndex (value), look->getFilmstripFrameIndex (value + move),
-                                    look->getFilmstripFrameIndex (value + 2.0f * move) });
-}
-
-int FilmstripComponent::frameIndexFor (float v)
-{
-    if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&getLookAndFeel()))
+    if (auto* look = filmstripLook())
         return look->getFilmstripFrameIndex (v);
 
     return -1;
@@ -56,8 +40,7 @@ int FilmstripComponent::frameIndexFor (float v)
 
 void FilmstripComponent::paint (juce::Graphics& g)
 {
-    if (auto* look = dynamic_cast<juce::ZEKLookAndFeel*> (&getLookAndFeel()))
-        look->drawFilmstripFrame (g, value, getWidth(), getHeight(), 1.0f, ! coloured);
+    drawFrame (g, 1.0f, ! coloured);
 }
 
 void FilmstripComponent::timerCallback()

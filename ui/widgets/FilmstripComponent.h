@@ -2,7 +2,7 @@
 // filmstrip, optionally smoothed; the editor's level meters.
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "ui/widgets/FilmstripFrameComponent.h"
 
 namespace ZEK
 {
@@ -15,8 +15,7 @@ namespace ZEK
     keeps the frame costs nothing, so a silent meter stops repainting. The
     component takes no mouse input. Message thread.
 */
-class FilmstripComponent : public juce::Component,
-                           public juce::Timer
+class FilmstripComponent : public FilmstripFrameComponent
 {
 public:
     FilmstripComponent();
@@ -26,8 +25,6 @@ public:
         A value that is not finite or equals the current value is ignored. */
     void setValue (float x);
 
-    /** The value shown. */
-    float getValue() const noexcept { return value; }
     /** True while a repaint waits for the next tick. */
     bool isDirty() const noexcept { return dirty; }
 
@@ -36,16 +33,11 @@ public:
     /** Repaints a dirty component. */
     void timerCallback() override;
 
-    bool smoothing = false;         // new values are blended into the old one
-    float riseCoefficient = 0.0f;   // blend weight of a higher value
-    float fallCoefficient = 0.0f;   // blend weight of a lower value
     bool coloured = true;           // false: the frame is drawn desaturated
 
 private:
-    int frameIndexFor (float v);
-    void decodeAhead (float move);
+    int frameIndexFor (float v) const;
 
-    float value = 0.0f;
     bool dirty = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmstripComponent)

@@ -1,71 +1,38 @@
 #include "ui/widgets/ZEKImageButton.h"
 
 #include "ui/widgets/ContextualHelpManager.h"
-#include "ui/widgets/EditorClock.h"
 
 namespace juce
 {
-namespace
-{
-constexpr double bubbleGapMs = 250.0;
-constexpr int bubbleDistance = 15;
-constexpr int bubbleArrowLength = 10;
-} // namespace
-
 //==============================================================================
 ZEKImageButton::PopupDisplayComponent::PopupDisplayComponent (ZEKImageButton& o, bool isOnDesktop)
-    : owner (o)
+    : ValueBubble (o, Font(), isOnDesktop, o.lastPopupCloseMs),
+      button (o)
 {
-    if (isOnDesktop)
-        setTransform (AffineTransform::scale (Component::getApproximateScaleFactorForComponent (&owner)));
-
-    setAlwaysOnTop (true);
-    setLookAndFeel (&owner.getLookAndFeel());
-}
-
-ZEKImageButton::PopupDisplayComponent::~PopupDisplayComponent()
-{
-    owner.lastPopupCloseMs = ZEK::EditorClock::getMillisecondCounterHiRes();
 }
 
 void ZEKImageButton::PopupDisplayComponent::updatePosition (const String& newText)
 {
-    text = newText;
-
     Rectangle<int> target;
 
     if (auto* parent = getParentComponent())
     {
-        target = owner.getBoundsInParent();
+        target = button.getBoundsInParent();
 
-        if (auto* ownerParent = owner.getParentComponent(); ownerParent != nullptr && ownerParent != parent)
-            target = parent->getLocalArea (ownerParent, target);
+        if (auto* buttonParent = button.getParentComponent(); buttonParent != nullptr && buttonParent != parent)
+            target = parent->getLocalArea (buttonParent, target);
     }
     else
     {
-        target = owner.getScreenBounds().transformedBy (getTransform().inverted());
+        target = ownerScreenArea();
     }
 
-    setPosition (target.reduced (owner.popupMargin.x, owner.popupMargin.y), bubbleDistance, bubbleArrowLength);
-    repaint();
+    pointAt (target.reduced (button.popupMargin.x, button.popupMargin.y), newText);
 }
 
-void ZEKImageButton::PopupDisplayComponent::timerCallback()
+void ZEKImageButton::PopupDisplayComponent::closeThroughOwner()
 {
-    owner.hidePopupDisplay();   // deletes this bubble
-}
-
-void ZEKImageButton::PopupDisplayComponent::getContentSize (int& width, int& height)
-{
-    width = font.getStringWidth (text) + 18;
-    height = (int) (font.getHeight() * 1.6f);
-}
-
-void ZEKImageButton::PopupDisplayComponent::paintContent (Graphics& g, int width, int height)
-{
-    g.setFont (font);
-    g.setColour (owner.findColour (TooltipWindow::textColourId, true));
-    g.drawFittedText (text, Rectangle<int> (width, height), Justification::centred, 1);
+    button.hidePopupDisplay();
 }
 
 //==============================================================================
@@ -120,13 +87,7 @@ void ZEKImageButton::showPopupDisplay()
         return;
 
     popup = std::make_unique<PopupDisplayComponent> (*this, popupParent == nullptr);
-
-    if (popupParent != nullptr)
-        popupParent->addChildComponent (*popup);
-    else
-        popup->addToDesktop (ComponentPeer::windowIsTemporary
-                             | ComponentPeer::windowIgnoresMouseClicks
-                             | ComponentPeer::windowIgnoresKeyPresses);
+    popup->addTo (popupParent);
 
     popup->updatePosition (textForState());
     popup->setVisible (true);
@@ -144,12 +105,12 @@ void ZEKImageButton::mouseMove (const MouseEvent& e)
     if (helpManager != nullptr && helpEnabled && helpText.isNotEmpty())
         helpManager->showHelp (*this, helpText);
 
-    if (showPopup && ZEK::EditorClock::getMillisecondCounterHiRes() - lastPopupCloseMs > bubbleGapMs)
+    if (showPopup && ZEK::ValueBubble::hoverMayOpen (lastPopupCloseMs))
     {
         showPopupDisplay();
 
-        if (popup != nullptr && popupHideDelayMs != -1)
-            popup->startTimer (popupHideDelayMs);
+        if (popup != nullptr)
+            popup->startHoverTimeout (popupHideDelayMs);
     }
 }
 

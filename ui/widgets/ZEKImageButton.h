@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/widgets/SettableHintClient.h"
+#include "ui/widgets/ValueBubble.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -24,33 +25,20 @@ class ZEKImageButton : public ImageButton,
 {
 public:
     /** The text bubble: JUCE's slider value popup look, drawn by the button's look. */
-    class PopupDisplayComponent : public BubbleComponent,
-                                  public Timer
+    class PopupDisplayComponent : public ZEK::ValueBubble
     {
     public:
         /** A bubble for owner; one on the desktop takes the owner's display scale. */
         PopupDisplayComponent (ZEKImageButton& owner, bool isOnDesktop);
-        /** Records the closing time in the owner. */
-        ~PopupDisplayComponent() override;
 
         /** Stores the text and points the bubble at the owner's bounds, inset by
             the owner's popupMargin. */
         void updatePosition (const String& newText);
 
-        /** The text shown. */
-        const String& getText() const noexcept { return text; }
-
-        /** Hover time-out: closes the bubble through the owner. */
-        void timerCallback() override;
-
-    protected:
-        void getContentSize (int& width, int& height) override;
-        void paintContent (Graphics& g, int width, int height) override;
-
     private:
-        ZEKImageButton& owner;
-        Font font;
-        String text;
+        void closeThroughOwner() override;
+
+        ZEKImageButton& button;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopupDisplayComponent)
     };

@@ -2,7 +2,6 @@
 
 #include "ui/widgets/ContextualHelpManager.h"
 #include "ui/dialogs/DialogLayer.h"
-#include "ui/widgets/EditorClock.h"
 
 #include <cmath>
 
@@ -10,9 +9,6 @@ namespace juce
 {
 namespace
 {
-constexpr double bubbleGapMs = 250.0;
-constexpr int bubbleDistance = 15;
-constexpr int bubbleArrowLength = 10;
 constexpr int maximumDragSensitivity = 1000000;
 
 int toDragSensitivity (float pixels) noexcept
@@ -71,54 +67,22 @@ void ZEKSlider::ParameterMenu::show (Rectangle<int> screenArea, AudioProcessorPa
 
 //==============================================================================
 ZEKSlider::PopupDisplayComponent::PopupDisplayComponent (ZEKSlider& o, bool isOnDesktop)
-    : owner (o),
-      font (o.getLookAndFeel().getSliderPopupFont (o))
+    : ValueBubble (o, o.getLookAndFeel().getSliderPopupFont (o), isOnDesktop, o.lastPopupCloseMs),
+      slider (o)
 {
-    if (isOnDesktop)
-        setTransform (AffineTransform::scale (Component::getApproximateScaleFactorForComponent (&owner)));
-
-    setAlwaysOnTop (true);
-    setAllowedPlacement (owner.getLookAndFeel().getSliderPopupPlacement (owner));
-    setLookAndFeel (&owner.getLookAndFeel());
-}
-
-ZEKSlider::PopupDisplayComponent::~PopupDisplayComponent()
-{
-    owner.lastPopupCloseMs = ZEK::EditorClock::getMillisecondCounterHiRes();
+    setAllowedPlacement (slider.getLookAndFeel().getSliderPopupPlacement (slider));
 }
 
 void ZEKSlider::PopupDisplayComponent::updatePosition (const String& newText)
 {
-    text = newText;
-
-    Rectangle<int> target;
-
-    if (auto* parent = getParentComponent())
-        target = parent->getLocalArea (&owner, owner.getLocalBounds());
-    else
-        target = owner.getScreenBounds().transformedBy (getTransform().inverted());
-
-    setPosition (target + owner.popupOffset, bubbleDistance, bubbleArrowLength);
-    repaint();
+    const auto* parent = getParentComponent();
+    const auto target = parent != nullptr ? parent->getLocalArea (&slider, slider.getLocalBounds()) : ownerScreenArea();
+    pointAt (target + slider.popupOffset, newText);
 }
 
-void ZEKSlider::PopupDisplayComponent::timerCallback()
+void ZEKSlider::PopupDisplayComponent::closeThroughOwner()
 {
-    stopTimer();
-    owner.hidePopupDisplay();   // deletes this bubble
-}
-
-void ZEKSlider::PopupDisplayComponent::getContentSize (int& width, int& height)
-{
-    width = font.getStringWidth (text) + 18;
-    height = (int) (font.getHeight() * 1.6f);
-}
-
-void ZEKSlider::PopupDisplayComponent::paintContent (Graphics& g, int width, int height)
-{
-    g.setFont (font);
-    g.setColour (owner.findColour (TooltipWindow::textColourId, true));
-    g.drawFittedText (text, Rectangle<int> (width, height), Justification::centred, 1);
+    slider.hidePopupDisplay();
 }
 
 //==============================================================================
@@ -400,15 +364,12 @@ void ZEKSlider::mouseMove (const MouseEvent& e)
 {
     Slider::mouseMove (e);
 
-    if (showValuePopup
-        && ZEK::EditorClock::getMillisecondCounterHiRes() - lastPopupCloseMs > bubbleGapMs
-        && isOverSlider (e))
+    if (showValuePopup && ZEK::ValueBubble::hoverMayOpen (lastPopupCloseMs) && isOverSlider (e))
     {
-        if (valuePopup == nullptr)
-            showPopupDisplay();
+        showPopupDisplay();
 
-        if (valuePopup != nullptr && popupHideDelayMs != -1)
-            valuePopup->startTimer (popupHideDelayMs);
+        if (valuePopup != nullptr)
+            valuePopup->startHoverTimeout (popupHideDelayMs);
     }
 
     if (helpManager != nullptr)
@@ -443,13 +404,7 @@ void ZEKSlider::showPopupDisplay()
         return;
 
     valuePopup = std::make_unique<PopupDisplayComponent> (*this, popupParent == nullptr);
-
-    if (popupParent != nullptr)
-        popupParent->addChildComponent (*valuePopup);
-    else
-        valuePopup->addToDesktop (ComponentPeer::windowIsTemporary
-                                  | ComponentPeer::windowIgnoresMouseClicks
-                                  | ComponentPeer::windowIgnoresKeyPresses);
+    valuePopup->addTo (popupParent);
 
     updatePopupDisplay (valueOfDraggedThumb());
     valuePopup->setVisible (true);

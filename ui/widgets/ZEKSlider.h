@@ -7,6 +7,7 @@
 #include "ui/widgets/SettableHintClient.h"
 #include "ui/widgets/ZEKParametrizable.h"
 #include "framework/ZEKMidiMapping.h"
+#include "ui/widgets/ValueBubble.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -77,33 +78,21 @@ public:
 
     //==========================================================================
     /** The value bubble: the text of the slider's value, drawn by the slider's look. */
-    class PopupDisplayComponent : public BubbleComponent,
-                                  public Timer
+    class PopupDisplayComponent : public ZEK::ValueBubble
     {
     public:
-        /** A bubble for owner; one on the desktop takes the owner's display scale. */
+        /** A bubble for owner in its look's popup font and placement; one on the
+            desktop takes the owner's display scale. */
         PopupDisplayComponent (ZEKSlider& owner, bool isOnDesktop);
-        /** Records the closing time in the owner. */
-        ~PopupDisplayComponent() override;
 
         /** Stores the text and points the bubble at the owner, its target area
             moved by the owner's popupOffset. */
         void updatePosition (const String& newText);
 
-        /** The text shown. */
-        const String& getText() const noexcept { return text; }
-
-        /** Hover time-out: closes the bubble through the owner. */
-        void timerCallback() override;
-
-    protected:
-        void getContentSize (int& width, int& height) override;
-        void paintContent (Graphics& g, int width, int height) override;
-
     private:
-        ZEKSlider& owner;
-        Font font;
-        String text;
+        void closeThroughOwner() override;
+
+        ZEKSlider& slider;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PopupDisplayComponent)
     };
