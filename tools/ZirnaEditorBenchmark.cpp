@@ -47,6 +47,9 @@
 #include <time.h>
 #include <vector>
 
+// The plug-in's factory function, which JUCE's wrappers call (plugin/PluginEntry.cpp).
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
 namespace juce
 {
 // JUCE's dispatcher of the next message on the system queue, the one its own
@@ -143,11 +146,12 @@ void runMessagesFor (double ms)
     runMessagesUntil ([end] { return nowMs() >= end; }, ms + 1000.0);
 }
 
-/** A processor made as the VST3 wrapper makes it in a host. */
+/** A processor made as the VST3 wrapper makes it in a host: through the plug-in's
+    factory function, which also has the font list read soon after. */
 std::unique_ptr<VantrelZirnaAudioProcessor> makeProcessor()
 {
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
-    auto processor = std::make_unique<VantrelZirnaAudioProcessor>();
+    std::unique_ptr<VantrelZirnaAudioProcessor> processor (static_cast<VantrelZirnaAudioProcessor*> (createPluginFilter()));
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     return processor;
 }
