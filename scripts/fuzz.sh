@@ -6,7 +6,6 @@ set -euo pipefail
 
 build="$(cd "$1" && pwd)"
 seconds="${2:-60}"
-cores="$(nproc)"
 corpus="$build/fuzz-corpus"
 artifacts="$build/fuzz-artifacts"
 work="$(mktemp -d)"
@@ -28,6 +27,10 @@ cp "$(dirname "${BASH_SOURCE[0]}")/../tests/fuzz/regressions/vst3_state/"* "$cor
 
 status=0
 pids=()
+# All five run side by side for the same wall-clock time, whatever the number of
+# cores: the stage costs the same minute on a small machine as on a large one, and
+# each fuzzer gets its share of the cores. An input still has twenty seconds before
+# it counts as a hang, far above the slowest seen (about 50 ms with two cores).
 for target in host_state preset_file live_set_file mapping_file vst3_state; do
     mkdir -p "$corpus/$target"
     (
@@ -37,12 +40,6 @@ for target in host_state preset_file live_set_file mapping_file vst3_state; do
             > "$work/$target.log" 2>&1
     ) &
     pids+=("$!")
-    # One per core keeps the machine busy without oversubscribing it (a slow input
-    # must not pass the time limit for want of a core).
-    if [ ${#pids[@]} -ge "$cores" ]; then
-        for pid in "${pids[@]}"; do wait "$pid" || status=1; done
-        pids=()
-    fi
 done
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
