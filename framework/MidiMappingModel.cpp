@@ -81,18 +81,21 @@ juce::ValueTree MidiMappingModel::toValueTree() const
     return tree;
 }
 
+juce::ZEKMidiMapping MidiMappingModel::mappingFromValueTree (const juce::ValueTree& item)
+{
+    juce::ZEKMidiMapping m;
+    m.data1 = item.getProperty ("data1").toString();
+    m.signal = item.getProperty ("signal");
+    m.number = item.getProperty ("number");
+    m.type = item.getProperty ("type");
+    m.custom_value = item.getProperty ("custom_value");
+    return m;
+}
+
 void MidiMappingModel::addMappingsFromValueTree (const juce::ValueTree& tree)
 {
     for (const auto& child : tree.getChildWithName ("mappings"))
-    {
-        juce::ZEKMidiMapping m;
-        m.data1 = child.getProperty ("data1").toString();
-        m.signal = child.getProperty ("signal");
-        m.number = child.getProperty ("number");
-        m.type = child.getProperty ("type");
-        m.custom_value = child.getProperty ("custom_value");
-        addMapping (m);
-    }
+        addMapping (mappingFromValueTree (child));
 }
 
 bool MidiMappingModel::loadFromFile (const juce::File& file)
@@ -103,8 +106,27 @@ bool MidiMappingModel::loadFromFile (const juce::File& file)
     if (xml == nullptr)
         return false;
 
+    // The list becomes the file's: a project restored twice, or a file loaded again,
+    // holds each record once. It is built first and swapped in under the lock, so the
+    // audio thread's try-lock is never kept waiting on the parsing.
+    juce::OwnedArray<juce::ZEKMidiMapping> loaded;
+    const auto tree = ZEK::XmlFileReader::toValueTree (*xml);
+
+    for (const auto& child : tree.getChildWithName ("mappings"))
+        loaded.add (new juce::ZEKMidiMapping (mappingFromValueTree (child)));
+
+    {
+        const juce::ScopedLock sl (lock);
+        mappings.swapWith (loaded);
+    }
+
     currentFile = file;
-    addMappingsFromValueTree (ZEK::XmlFileReader::toValueTree (*xml));
+
+    asyncCalls.post ([this]
+    {
+        listeners.call ([] (Listener& l) { l.mappingsChanged(); });
+    });
+
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The MIDI mappings of a processor: an ordered list of ZEKMidiMapping records
-// that only grows, read from and written to mapping files (XML, "*.zekmidi").
+// that grows as mappings are learnt and is replaced by a mapping file's records
+// when one is loaded (XML, "*.zekmidi").
 // The message thread (and a host-state restore) adds to the list under its lock;
 // the audio thread reads it only under a try-lock (see getLock), never waiting.
 #pragma once
@@ -18,7 +19,8 @@ public:
     {
     public:
         virtual ~Listener() = default;
-        /** Mappings were added (called on the message thread, once per record). */
+        /** Mappings were added (once per record) or the list was replaced by a
+            file's (once per file); called on the message thread. */
         virtual void mappingsChanged() = 0;
     };
 
@@ -44,9 +46,10 @@ public:
     /** Appends every child of the tree's "mappings" child as a new record. */
     void addMappingsFromValueTree (const juce::ValueTree& tree);
 
-    /** Adds the mappings of a mapping file to those held. Only an existing file with
-        the mapping extension that parses as XML is read and becomes the current
-        file. Returns true when read. */
+    /** Replaces the list with the mappings of a mapping file, so that loading one
+        file any number of times leaves exactly its records. Only an existing file
+        with the mapping extension that parses as XML is read and becomes the
+        current file; any other leaves the list alone. Returns true when read. */
     bool loadFromFile (const juce::File& file);
     /** Writes the list to the current file (the default file when none). */
     void save();
@@ -74,6 +77,9 @@ public:
     juce::File currentFile;   // mapping file last loaded or saved
 
 private:
+    /** One "mapping" element as a record (missing attributes read as 0). */
+    static juce::ZEKMidiMapping mappingFromValueTree (const juce::ValueTree& item);
+
     juce::CriticalSection lock;
     juce::OwnedArray<juce::ZEKMidiMapping> mappings;
     juce::ListenerList<Listener> listeners;

@@ -543,6 +543,7 @@ TEST (LiveState, RestoreLoadsTheNamedFilesAndSelectsTheSceneWithoutLoading)
     const auto midiFile = presets.folder.getChildFile ("Desk.zekmidi");
 
     juce::MemoryBlock block;
+    juce::Array<juce::ZEKMidiMapping> inFile;
     {
         MidiTestProcessor source;
         source.liveModel->groups[2]->scenes[3]->preset = preset.getFullPathName();
@@ -550,6 +551,7 @@ TEST (LiveState, RestoreLoadsTheNamedFilesAndSelectsTheSceneWithoutLoading)
         source.midiMappingModel->addMapping (makeMapping (1, 1, "gain", 7));
         source.midiMappingModel->addMapping (makeMapping (2, 2, paramIds::liveNextGroup, 1));
         ASSERT_TRUE (source.midiMappingModel->saveToFile (midiFile));
+        inFile = source.midiMappingModel->getMappings();
 
         MidiTestProcessor saver;
         ASSERT_TRUE (saver.liveModel->loadFromFile (liveFile));
@@ -560,8 +562,9 @@ TEST (LiveState, RestoreLoadsTheNamedFilesAndSelectsTheSceneWithoutLoading)
 
     MidiTestProcessor p;
     const auto presetBefore = p.presetManager->getCurrentPresetFile();
-    p.setStateInformation (block.getData(), (int) block.getSize());
-    p.setStateInformation (block.getData(), (int) block.getSize());
+    // A host restores a project's state again and again (undo, reopening, duplicating).
+    for (int i = 0; i < 100; ++i)
+        p.setStateInformation (block.getData(), (int) block.getSize());
 
     EXPECT_EQ (p.liveModel->getCurrentFile(), liveFile);
     EXPECT_EQ (p.liveModel->activeGroup, 2);
@@ -569,9 +572,15 @@ TEST (LiveState, RestoreLoadsTheNamedFilesAndSelectsTheSceneWithoutLoading)
     EXPECT_EQ (p.presetManager->getCurrentPresetFile(), presetBefore);
     EXPECT_FLOAT_EQ (p.value ("gain"), 0.25f);
 
-    // The same mapping file restored twice holds its mappings twice, and they act.
+    // However often it is restored, the list is exactly the file's, and its mappings act.
     EXPECT_EQ (p.midiMappingModel->getCurrentFile(), midiFile);
-    EXPECT_EQ (p.midiMappingModel->getNumMappings(), 4);
+    const auto held = p.midiMappingModel->getMappings();
+    ASSERT_EQ (held.size(), inFile.size());
+
+    for (int i = 0; i < held.size(); ++i)
+        EXPECT_TRUE (held[i].type == inFile[i].type && held[i].signal == inFile[i].signal && held[i].data1 == inFile[i].data1
+                     && held[i].number == inFile[i].number && held[i].custom_value == inFile[i].custom_value) << i;
+
     p.feed ({ cc (7, 63), program (1) });
     runPostedMessages();
     EXPECT_FLOAT_EQ (p.value ("gain"), 0.5f);

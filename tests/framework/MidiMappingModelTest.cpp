@@ -37,7 +37,7 @@ struct MidiMappingModelFixture : ::testing::Test
 };
 } // namespace
 
-TEST_F (MidiMappingModelFixture, FileRoundTripAndLoadingTwiceAddsTwice)
+TEST_F (MidiMappingModelFixture, FileRoundTripAndLoadingTwiceHoldsTheFileOnce)
 {
     juce::MidiMappingModel model;
     model.addMapping (makeMapping (1, 1, "paramMix", 7, -1));
@@ -52,19 +52,21 @@ TEST_F (MidiMappingModelFixture, FileRoundTripAndLoadingTwiceAddsTwice)
     EXPECT_TRUE (text.contains ("<midi product=\"Vantrel Zirna\">"));
     EXPECT_TRUE (text.contains ("<mapping type=\"1\" signal=\"1\" data1=\"paramMix\" number=\"7\" custom_value=\"-1\"/>"));
 
+    // A learnt record held before the load is replaced too: the list is the file's.
     juce::MidiMappingModel loaded;
+    loaded.addMapping (makeMapping (1, 2, "paramPower", 64, -1));
     EXPECT_TRUE (loaded.loadFromFile (file));
     EXPECT_TRUE (loaded.loadFromFile (file));
     EXPECT_EQ (loaded.getCurrentFile(), file);
 
     const auto mappings = loaded.getMappings();
-    ASSERT_EQ (mappings.size(), 6);
+    ASSERT_EQ (mappings.size(), 3);
 
     const auto originals = model.getMappings();
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 3; ++i)
     {
-        const auto& original = originals.getReference (i % 3);
+        const auto& original = originals.getReference (i);
         EXPECT_EQ (mappings[i].type, original.type);
         EXPECT_EQ (mappings[i].signal, original.signal);
         EXPECT_EQ (mappings[i].data1, original.data1);
@@ -99,8 +101,9 @@ TEST_F (MidiMappingModelFixture, RefusedFilesKeepTheListAndTheCurrentFile)
     const auto good = folder.getChildFile ("Good.zekmidi");
     model.addMapping (makeMapping (1, 1, "paramMix", 7, -1));
     ASSERT_TRUE (model.saveToFile (good));
+    model.addMapping (makeMapping (1, 1, "paramPower", 8, -1));
     ASSERT_TRUE (model.loadFromFile (good));
-    ASSERT_EQ (model.getNumMappings(), 2);
+    ASSERT_EQ (model.getNumMappings(), 1);
 
     const auto broken = folder.getChildFile ("Broken.zekmidi");
     broken.replaceWithText ("<midi><mappings><mapping type=\"1\"");
@@ -111,7 +114,7 @@ TEST_F (MidiMappingModelFixture, RefusedFilesKeepTheListAndTheCurrentFile)
     {
         EXPECT_FALSE (model.loadFromFile (file)) << file.getFullPathName();
         EXPECT_EQ (model.currentFile, good);
-        EXPECT_EQ (model.getNumMappings(), 2);
+        EXPECT_EQ (model.getNumMappings(), 1);
     }
 
     runPostedMessages();

@@ -10,7 +10,7 @@ ZEKPluginSettings::ZEKPluginSettings (const juce::File& settingsFile) : file (se
         return;
 
     if (auto xml = ZEK::XmlFileReader::parse (file))
-        tree = juce::ValueTree::fromXml (*xml);
+        tree = ZEK::XmlFileReader::toValueTree (*xml);
 }
 
 juce::File ZEKPluginSettings::getDefaultFile()

@@ -120,6 +120,29 @@ TEST_F (PluginSettingsFixture, SizeThatIsNotANumberReadsZero)
     }
 }
 
+TEST_F (PluginSettingsFixture, TextBetweenTagsIsDroppedAndTheRestLoads)
+{
+    // A value tree holds no text: a hand-edited file with some loads what it can (the
+    // debug and sanitizer builds would stop on an assertion if the text reached it).
+    const std::pair<const char*, int> cases[] = {
+        { "<settings>x<gui size=\"3\" enable_animation=\"1\"/></settings>", 3 },
+        { "<settings><gui size=\"1\" enable_animation=\"1\">words</gui>tail</settings>", 1 },
+        { "<settings><![CDATA[data]]><gui size=\"3\" enable_animation=\"1\"/>\n  text\n</settings>", 3 },
+    };
+
+    for (const auto& [text, size] : cases)
+    {
+        file.create();
+        file.replaceWithText (text);
+        ZEKPluginSettings settings (file);
+        EXPECT_EQ (settings.getGuiSize(), size) << text;
+        EXPECT_TRUE (animation (settings)) << text;
+
+        ASSERT_TRUE (settings.save());
+        EXPECT_EQ (ZEKPluginSettings (file).getGuiSize(), size) << text;
+    }
+}
+
 TEST_F (PluginSettingsFixture, UnreadableFileIsLeftUntouchedUntilTheNextSave)
 {
     const char* const contents[] = {
