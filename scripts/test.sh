@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the test suite and the VST3 host test (against the module built the same
-#      way) with the address and undefined-behaviour sanitizers, and the fuzzers
+#   1. the test suite, the VST3 host test and the module tests (both against the
+#      module built the same way) with the address and undefined-behaviour
+#      sanitizers, and the fuzzers
 #      (host state, the state through the module's VST3 interface, preset,
 #      live-set and mapping files), each run for a bounded time from a seed corpus
 #      the project generates;
-#   2. the threaded tests built with the thread sanitizer;
+#   2. the threaded tests built with the thread sanitizer, among them the module
+#      test that restores and saves states on a host thread while automated audio
+#      runs on another (30 s);
 #   3. the release build: every test, the VST3 host test and the tools.
 # Any failure or sanitizer report stops the run with a non-zero status.
 # Every test run has a virtual X display of its own (xvfb-run), so editor tests
@@ -21,7 +24,7 @@ fuzz_seconds="${ZIRNA_FUZZ_SECONDS:-60}"
 
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp"
 # Editor tests that need a display fail, rather than skip, without one.
 export ZIRNA_REQUIRE_DISPLAY=1
 
@@ -55,7 +58,7 @@ if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
     cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZIRNA_SANITIZE="address;undefined" -DZIRNA_FUZZ=ON -DZIRNA_BUILD_TOOLS=OFF "${artwork_generator[@]}"
-    timed "build" cmake --build "$asan" --target zirna_tests zirna_host_tests zirna_fuzzers -j "$jobs"
+    timed "build" cmake --build "$asan" --target zirna_tests zirna_host_tests zirna_module_tests zirna_fuzzers -j "$jobs"
     # Every test of the suite but the ten-minute soak, and the VST3 host test against
     # the module built with the same sanitizers. The host test's editor runs (whole
     # editors in host windows, audio running beside them) take minutes each with the
@@ -66,13 +69,13 @@ if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
 
     echo "== Thread sanitizer: threaded tests"
     # A test program of the threaded tests alone, on the shared code built with
-    # the thread sanitizer.
+    # the thread sanitizer, and the module tests against the module built the same way.
     tsan="$root/build/tsan"
     cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZIRNA_SANITIZE=thread -DZIRNA_BUILD_TOOLS=OFF -DZIRNA_THREADED_TESTS_ONLY=ON "${artwork_generator[@]}"
-    timed "build" cmake --build "$tsan" --target zirna_tests -j "$jobs"
-    (cd "$tsan" && timed "tests" with_display ctest --output-on-failure -j "$jobs" -R 'Threaded')
+    timed "build" cmake --build "$tsan" --target zirna_tests zirna_module_tests -j "$jobs"
+    (cd "$tsan" && ZIRNA_MODULE_RACE_SECONDS=30 timed "tests" with_display ctest --output-on-failure -j "$jobs" -R 'Threaded')
 fi
 
 echo "== Release build: every test"

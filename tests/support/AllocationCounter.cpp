@@ -30,9 +30,11 @@
 namespace
 {
 thread_local std::size_t allocations = 0;
+thread_local std::size_t releases = 0;
 }
 
 std::size_t AllocationCounter::allocationsOnThisThread() noexcept { return allocations; }
+std::size_t AllocationCounter::freesOnThisThread() noexcept { return releases; }
 
 #if defined(ZIRNA_COUNTING_DISABLED)
 bool AllocationCounter::isCounting() noexcept { return false; }
@@ -91,6 +93,9 @@ int posix_memalign (void** result, std::size_t alignment, std::size_t size)
 
 void free (void* p)
 {
+    if (p != nullptr)
+        ++releases;
+
     __libc_free (p);
 }
 }
@@ -148,13 +153,26 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, (std::size_t) a); }
 void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, (std::size_t) a); }
 
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+namespace
+{
+void release (void* p) noexcept
+{
+    // Where free itself is replaced, it counts; elsewhere only operator delete can.
+   #if defined(ZIRNA_SANITIZED_MALLOC) || ! defined(__GLIBC__)
+    if (p != nullptr)
+        ++releases;
+   #endif
+    std::free (p);
+}
+} // namespace
+
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
 
 #endif // ZIRNA_COUNTING_DISABLED
