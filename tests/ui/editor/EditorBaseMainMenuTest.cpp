@@ -357,7 +357,7 @@ TEST_F (MainMenu, FailedSavesKeepTheCurrentFileAndSaySo)
     EXPECT_TRUE (midiDir.isDirectory());
 }
 
-TEST_F (MainMenu, MidiMappingsSaveTwiceAndLoadAdds)
+TEST_F (MainMenu, MidiMappingsSaveTwiceAndLoadReplacesTheList)
 {
     midi().addMapping (controller (7, "gain"));
     midi().addMapping (controller (11, "mix"));
@@ -378,16 +378,18 @@ TEST_F (MainMenu, MidiMappingsSaveTwiceAndLoadAdds)
     EXPECT_EQ (file.loadFileAsString(), first);
     EXPECT_EQ (first.indexOf ("number=\"7\""), first.lastIndexOf ("number=\"7\""));
 
-    // Loading adds the file's mappings to those held.
+    // Loading makes the list the file's: a mapping learnt since is replaced, and
+    // nothing is held twice.
+    midi().addMapping (controller (12, "other"));
     const auto& load = chooseFileThroughMenu ("Load MIDI Mappings...", Answer::files ({ file }));
     EXPECT_EQ (load.fileChooser.title, "Load MIDI Mappings");
     EXPECT_EQ (load.fileChooser.flags, juce::FileBrowserComponent::openMode
                                            | juce::FileBrowserComponent::canSelectFiles);
 
     const auto mappings = midi().getMappings();
-    ASSERT_EQ (mappings.size(), 4);
-    EXPECT_EQ (mappings[2].number, 7);
-    EXPECT_EQ (mappings[3].data1, "mix");
+    ASSERT_EQ (mappings.size(), 2);
+    EXPECT_EQ (mappings[0].number, 7);
+    EXPECT_EQ (mappings[1].data1, "mix");
 }
 
 // The menu's answer never reaches an editor that has gone.
