@@ -25,7 +25,7 @@ juce::ModalComponentManager& modal()
 /** The alert on top, if one is open. */
 juce::AlertWindow* shownAlert()
 {
-    return modal().getNumModalComponents() > 0 ? dynamic_cast<juce::AlertWindow*> (modal().getModalComponent (0)) : nullptr;
+    return UiTest::newestAlert();
 }
 
 /** Runs the message loop until answers and the work they post have run, and the
