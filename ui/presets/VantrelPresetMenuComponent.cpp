@@ -1,6 +1,7 @@
 #include "ui/presets/VantrelPresetMenuComponent.h"
 
 #include "ui/dialogs/DialogLayer.h"
+#include "ui/dialogs/KeyboardFocusGrab.h"
 #include "ui/presets/NaturalFileOrder.h"
 #include "ui/presets/PresetChooser.h"
 #include "ui/presets/PresetMenuList.h"
@@ -413,6 +414,29 @@ void VantrelPresetMenuComponent::discardNameEdit()
     const ScopedValueSetter<bool> discarding (discardingNameEdit, true);
     editor->setText (nameLabel.getText(), false);
     nameLabel.hideEditor (true);
+}
+
+void VantrelPresetMenuComponent::mouseDoubleClick (const MouseEvent& e)
+{
+    // The label's own double-click has just opened its editor, and put the label
+    // into JUCE's modal state. That state blocks every window of the process, and a
+    // press in another editor of the process brings the blocking window to the
+    // front before the press is handed on; JUCE's X11 code keeps one screen offset
+    // for all windows embedded in a host's windows, so the two editors then seem to
+    // lie on top of each other and the press (and its drag) goes to the control at
+    // the same place in this editor. Without the modal state the edit ends as a
+    // label's edit does: Return renames; Escape, or the focus going elsewhere
+    // (a press anywhere else), keeps the name.
+    if (e.eventComponent != &nameLabel)
+        return;
+
+    if (nameLabel.isCurrentlyModal (false))
+        nameLabel.exitModalState (0);
+
+    // What is typed next replaces the name, also when the window's own focus
+    // event comes only now.
+    if (auto* editor = nameLabel.getCurrentTextEditor())
+        ZEK::KeyboardFocusGrab::takeAndKeep (*editor);
 }
 
 void VantrelPresetMenuComponent::editorHidden (Label* label, TextEditor& editor)

@@ -66,6 +66,9 @@ public:
         once; a left press shows it when no second press follows within the
         double-click interval, and a second press (a double-click) shows none. */
     void mouseDown (const MouseEvent& e) override;
+    /** After a double-click on the name has opened its editor: the edit blocks no
+        other window of the process (the label would hold JUCE's modal state). */
+    void mouseDoubleClick (const MouseEvent& e) override;
     /** Places nothing; the product's bar lays out its children. */
     void resized() override {}
 
