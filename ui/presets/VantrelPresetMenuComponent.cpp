@@ -19,6 +19,9 @@ namespace
     const String existingNameMessage ("A preset with this name already exists.");
     const String nameRules ("Names must not be empty, begin with \"~\" or contain \"..\", "
                             "\"/\", \"\\\", \":\" or control characters.");
+    const String bankRules ("Bank names must not begin with \"~\" or contain \"..\", "
+                            "\"/\", \"\\\", \":\" or control characters; with no bank the preset "
+                            "goes into the User folder.");
 
     /** The file name without its extension of a full path, as juce::File gives it,
         without making a File of a text that may not be an absolute path. */
@@ -257,11 +260,18 @@ void VantrelPresetMenuComponent::confirmOverwriteCurrentPreset (const File& pres
 void VantrelPresetMenuComponent::showNewPresetDialog()
 {
     const auto banks = model.getUserBanks();
+    showNewPresetDialog (banks.isEmpty() ? "Bank 1" : banks[0], "New Preset");
+}
+
+void VantrelPresetMenuComponent::showNewPresetDialog (const String& bank, const String& name)
+{
+    const auto banks = model.getUserBanks();
+    auto bankField = ZEK::DialogField::comboBox ("bank_name", "bank", banks, true, bank);
+    bankField.selectedIndex = banks.indexOf (bank); // none for a new bank, or for none at all
 
     ZEK::AlertRequest dialog;
     dialog.title = "NEW PRESET";
-    dialog.fields = { ZEK::DialogField::comboBox ("bank_name", "bank", banks, true, banks.isEmpty() ? "Bank 1" : ""),
-                      ZEK::DialogField::textEditor ("preset_name", "preset", "New Preset") };
+    dialog.fields = { bankField, ZEK::DialogField::textEditor ("preset_name", "preset", name) };
     dialog.buttons = { { "CANCEL", 0 }, { "SAVE", 1 } };
 
     ZEK::DialogLayer::showAlert (*this, dialog, [this] (const ZEK::AlertResult& answer)
@@ -274,16 +284,23 @@ void VantrelPresetMenuComponent::showNewPresetDialog()
 void VantrelPresetMenuComponent::saveNewPreset (const String& bank, const String& name)
 {
     // Typed names are checked before anything is created; an empty bank means the
-    // "User" folder itself.
+    // "User" folder itself. A refused name brings the dialog back with what was
+    // typed, to be corrected.
+    const auto refuse = [this, bank, name] (const String& message)
+    {
+        ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, saveTitle, message, {},
+                                          [this, bank, name] { showNewPresetDialog (bank, name); });
+    };
+
     if (bank.isNotEmpty() && ! PresetManagerModel::isValidName (bank))
     {
-        showWarning (saveTitle, "This bank name cannot be used. " + nameRules);
+        refuse ("This bank name cannot be used. " + bankRules);
         return;
     }
 
     if (! PresetManagerModel::isValidName (name))
     {
-        showWarning (saveTitle, "This preset name cannot be used. " + nameRules);
+        refuse ("This preset name cannot be used. " + nameRules);
         return;
     }
 

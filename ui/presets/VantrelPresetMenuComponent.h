@@ -112,6 +112,9 @@ protected:
     /** Asks before overwriting the preset that was current when the save menu opened. */
     void confirmOverwriteCurrentPreset (const File& presetShown);
     void showNewPresetDialog();
+    /** The dialog with a bank and a name filled in (a bank not among the user banks
+        is typed in; an empty one is left empty). */
+    void showNewPresetDialog (const String& bank, const String& name);
     /** Saves the current state as preset name in user bank bank (an empty bank: the
         "User" folder itself), asking before another preset file is replaced. */
     void saveNewPreset (const String& bank, const String& name);

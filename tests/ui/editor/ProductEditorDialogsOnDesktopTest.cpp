@@ -134,9 +134,11 @@ TEST_F (ProductDialogsOnDesktop, AlertsLieInsideTheEditorAtEverySize)
         { "NEW PRESET", [this] { saveMenuThenAlert ("Save as new preset..."); } },
         { "Save preset", [this]
           {
+              // The refused name's warning; the dialog that comes back after it is cancelled.
               dialogs.then (DialogAnswer::menuPath ({ "Save as new preset..." }))
                      .then (DialogAnswer::button (1, { { "preset_name", "a/b" } }))
-                     .then (DialogAnswer::showWindow());
+                     .then (DialogAnswer::showWindow())
+                     .then (DialogAnswer::cancel());
               editor->presetBar.buttonClicked (&editor->presetBar.getSaveButton());
               settle();
           } },
