@@ -325,6 +325,33 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin
     return nullptr;
 }
 
+/** The plug-in's presets folder below this test run's own data folder, emptied. */
+juce::File emptyPresetsFolder()
+{
+    const char* dataHome = std::getenv ("XDG_DATA_HOME");
+    const auto presets = juce::File (juce::String::fromUTF8 (dataHome != nullptr ? dataHome : ""))
+                             .getChildFile ("Vantrel/Vantrel Zirna/Presets");
+    EXPECT_NE (dataHome, nullptr);
+    EXPECT_TRUE (presets.deleteRecursively());
+    return presets;
+}
+
+/** The Wow/Flutter page's STEREO knob of an instance, as the host sees it (0 to 1). */
+float stereoOf (juce::AudioPluginInstance& plugin)
+{
+    auto* stereo = parameterNamed (plugin, "Wow/Flutter - Mod Stereo");
+    return stereo != nullptr ? stereo->getValue() : -1.0f;
+}
+
+/** Sets that knob back to 0 from the host, so that a drag up moves it. */
+void resetStereo (juce::AudioPluginInstance& plugin)
+{
+    if (auto* stereo = parameterNamed (plugin, "Wow/Flutter - Mod Stereo"))
+        stereo->setValueNotifyingHost (0.0f);
+
+    runMessagesFor (50);
+}
+
 /** A host's window holding a plug-in's editor; follows the editor's size. */
 class EditorWindow
 {
@@ -412,6 +439,77 @@ public:
         return { menu.x + menu.width / 2, menu.y + menu.height * (2 * index + 1) / (2 * rows) };
     }
 
+    /** Presses at a point of the design, moves the pointer up by pixels screen pixels in
+        small steps and releases it there. */
+    void dragUpDesign (float x, float y, int pixels)
+    {
+        const auto p = screenPoint (x, y);
+        X11Pointer::moveTo (p.x, p.y);
+        runMessagesFor (60);
+        X11Pointer::setButton (true);
+        runMessagesFor (40);
+
+        for (int moved = 5; moved <= pixels; moved += 5)
+        {
+            X11Pointer::moveTo (p.x, p.y - moved);
+            runMessagesFor (20);
+        }
+
+        X11Pointer::setButton (false);
+        runMessagesFor (60);
+    }
+
+    /** The middle of the preset name: 58 .. 188 across and 1 .. 27 down in the preset bar at (384, 6). */
+    juce::Point<int> presetName() const { return screenPoint (384.0f + 120.0f, 6.0f + 14.0f); }
+
+    /** Drags the Wow/Flutter page's STEREO knob (column C of the knob row) up by 25 pixels. */
+    void dragStereoKnob() { dragUpDesign (323.0f + 37.5f, 710.0f + 37.5f, 25); }
+
+    /** A click on the editor where no control lies (below the top bar, above the big knob). */
+    void clickEmptyPlace() { clickDesign (300.0f, 60.0f); }
+
+    /** Opens the save menu with the preset bar's save button; the menu's window, or none. */
+    std::optional<X11Pointer::ScreenWindow> openSaveMenu()
+    {
+        const auto before = X11Pointer::topLevelWindows();
+        clickDesign (384.0f + 32.0f + 9.0f, 6.0f + 5.0f + 9.0f);
+        return waitForNewWindow (before);
+    }
+
+    /** "Save as new preset...", the save menu's last row: the NEW PRESET dialog opens in the editor. */
+    bool openNewPresetDialog()
+    {
+        const auto menu = openSaveMenu();
+
+        if (! menu)
+            return false;
+
+        runMessagesFor (300); // a menu takes a click from 250 ms after it opened
+        const juce::Point<int> lastRow { menu->x + menu->width / 2, menu->y + menu->height - 9 };
+        X11Pointer::moveTo (lastRow.x, lastRow.y - 1);
+        runMessagesFor (120);
+        clickScreen (lastRow);
+        return waitUntilClosed (*menu);
+    }
+
+    /** A double-click on the preset name, which opens its in-place editor. */
+    void doubleClickPresetName()
+    {
+        const auto name = presetName();
+        X11Pointer::moveTo (name.x, name.y);
+        runMessagesFor (60);
+
+        for (int click = 0; click < 2; ++click)
+        {
+            X11Pointer::setButton (true);
+            runMessagesFor (30);
+            X11Pointer::setButton (false);
+            runMessagesFor (50);
+        }
+
+        runMessagesFor (200);
+    }
+
     void clickExpand()      { clickDesign (575.0f + 7.5f, 835.0f + 7.5f); }
     void clickTab (int i)   { clickDesign (81.0f + 120.0f * (float) i + 39.0f, 581.0f + 39.0f); }
     void clickPower()       { clickDesign (10.0f + 10.0f, 8.0f + 11.0f); }
@@ -426,6 +524,40 @@ private:
     juce::AudioPluginInstance& plugin;
     Frame frame;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+/** Drags that knob in window and tells whether the instance's value went up. */
+bool dragMovesStereo (EditorWindow& window, juce::AudioPluginInstance& plugin)
+{
+    resetStereo (plugin);
+    window.dragStereoKnob();
+    return runMessagesUntil ([&] { return stereoOf (plugin) > 0.1f; }, 1000);
+}
+
+/** Two instances in one process with their editors open side by side, both "Medium". */
+struct TwoEditors
+{
+    TwoEditors()
+    {
+        if (first == nullptr || second == nullptr)
+            return;
+
+        left = std::make_unique<EditorWindow> (*first, juce::Point<int> { 10, 10 });
+        right = std::make_unique<EditorWindow> (*second, juce::Point<int> { 620, 10 });
+        open = left->isOpen() && right->isOpen() && left->chooseSize (1) && right->chooseSize (1)
+               && left->waitForSize (0.8f, false) && right->waitForSize (0.8f, false);
+    }
+
+    ~TwoEditors()
+    {
+        left.reset();
+        right.reset();
+        runMessagesFor (100);
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> first = loadPlugin (48000.0, 256), second = loadPlugin (48000.0, 256);
+    std::unique_ptr<EditorWindow> left, right;
+    bool open = false;
 };
 
 /** Processes noise blocks on an audio thread and, from another thread, moves
@@ -583,8 +715,7 @@ TEST (Vst3EditorOnDesktop, AClickOnThePresetNameOpensTheMenuADoubleClickRenamesT
     ASSERT_TRUE (window.isOpen());
     ASSERT_TRUE (runMessagesUntil ([&] { return window.size().x >= editorSize (0.7f, false).x; }));
 
-    // The name: 58 .. 188 across and 1 .. 27 down in the preset bar at (384, 6).
-    const auto name = window.screenPoint (384.0f + 120.0f, 6.0f + 14.0f);
+    const auto name = window.presetName();
     const auto interval = juce::MouseEvent::getDoubleClickTimeout();
 
     // A click: the load menu ("Factory Presets", empty, and "User Presets") once no
@@ -723,4 +854,168 @@ TEST (Vst3TwoEditorsOnDesktop, ClosingOneEditorLeavesTheOtherResponsive)
 
     right.reset();
     runMessagesFor (100);
+}
+
+
+// A press and a drag act on the control under the pointer, in its own editor,
+// whatever the other editor holds open: its preset name's in-place editor, a
+// menu or a dialog. Each case both ways round.
+TEST (Vst3TwoEditorsOnDesktop, ADragActsOnlyInItsOwnEditorWhateverTheOtherHoldsOpen)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    const auto presets = emptyPresetsFolder();
+    TwoEditors editors;
+    ASSERT_TRUE (editors.open);
+
+    struct Case
+    {
+        const char* held;
+        bool (*open) (EditorWindow&);
+        void (*close) (EditorWindow&);
+    };
+
+    const Case cases[] = {
+        { "the preset name's editor",
+          [] (EditorWindow& w) { w.doubleClickPresetName(); return true; },
+          [] (EditorWindow&) {} },   // the press elsewhere ended the edit
+        { "the save menu",
+          [] (EditorWindow& w) { return w.openSaveMenu().has_value(); },
+          [] (EditorWindow&) {} },   // the press elsewhere closed it
+        { "the NEW PRESET dialog",
+          [] (EditorWindow& w) { return w.openNewPresetDialog(); },
+          [] (EditorWindow& w) { w.clickEmptyPlace(); X11Pointer::pressKey ("Escape"); runMessagesFor (100); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool leftHolds : { true, false })
+        {
+            SCOPED_TRACE (std::string (leftHolds ? "left" : "right") + " editor holds " + c.held);
+            auto& holder = leftHolds ? *editors.left : *editors.right;
+            auto& other = leftHolds ? *editors.right : *editors.left;
+            auto& holderPlugin = leftHolds ? *editors.first : *editors.second;
+            auto& otherPlugin = leftHolds ? *editors.second : *editors.first;
+
+            resetStereo (holderPlugin);
+            ASSERT_TRUE (c.open (holder));
+            runMessagesFor (200);
+
+            EXPECT_TRUE (dragMovesStereo (other, otherPlugin)) << "the dragged knob did not move";
+            EXPECT_EQ (stereoOf (holderPlugin), 0.0f) << "the other instance moved";
+
+            // Closed again, it leaves its own editor working.
+            c.close (holder);
+            EXPECT_TRUE (dragMovesStereo (holder, holderPlugin));
+            runMessagesFor (juce::MouseEvent::getDoubleClickTimeout() + 100);
+        }
+    }
+
+    // Nothing was saved or renamed on the way.
+    EXPECT_TRUE (presets.findChildFiles (juce::File::findFiles, true, "*.vantrel").isEmpty());
+    presets.deleteRecursively();
+}
+
+// A dialog in one editor blocks that editor only: its cover takes the editor's
+// presses, while the other editor takes knob drags, tab clicks and its own save
+// button, and shows a dialog of its own at the same time; each dialog then takes
+// what is typed into it.
+TEST (Vst3TwoEditorsOnDesktop, ADialogBlocksOnlyItsOwnEditor)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    const auto presets = emptyPresetsFolder();
+    TwoEditors editors;
+    ASSERT_TRUE (editors.open);
+    auto& left = *editors.left;
+    auto& right = *editors.right;
+
+    ASSERT_TRUE (left.openNewPresetDialog());
+    runMessagesFor (200);
+
+    // Under the cover nothing moves.
+    const auto leftPage = savedPage (*editors.first);
+    EXPECT_FALSE (dragMovesStereo (left, *editors.first));
+    left.clickTab (2);
+    runMessagesFor (200);
+    EXPECT_EQ (savedPage (*editors.first), leftPage);
+
+    // The other editor works on.
+    EXPECT_TRUE (dragMovesStereo (right, *editors.second));
+    right.clickTab (3);
+    EXPECT_TRUE (runMessagesUntil ([&] { return savedPage (*editors.second) == 3; }, 1000));
+    right.clickTab (0);
+    EXPECT_TRUE (runMessagesUntil ([&] { return savedPage (*editors.second) == 0; }, 1000));
+
+    // Two dialogs at once, each answered from the keyboard in its own editor.
+    ASSERT_TRUE (right.openNewPresetDialog());
+    X11Pointer::type ("right one", true);
+    EXPECT_TRUE (runMessagesUntil ([&] { return presets.getChildFile ("User/Bank 1/right one.vantrel").existsAsFile(); }))
+        << "the dialog of the right editor saved nothing";
+
+    left.clickEmptyPlace(); // the cover gives the keyboard back to its dialog
+    X11Pointer::type ("left one", true);
+    EXPECT_TRUE (runMessagesUntil ([&] { return presets.getChildFile ("User/Bank 1/left one.vantrel").existsAsFile(); }))
+        << "the dialog of the left editor saved nothing";
+
+    // With the dialog gone the left editor takes presses again.
+    EXPECT_TRUE (dragMovesStereo (left, *editors.first));
+    presets.deleteRecursively();
+}
+
+// What is typed right after a field opens goes into it, on the real window with
+// the real keyboard: the NEW PRESET dialog's name field (its text selected, so
+// typing replaces it), its bank box, whose Return saves as Return in the name
+// does, the dialog brought back after a refused name with what was typed, and
+// the preset name's in-place editor after a knob had the keyboard.
+TEST (Vst3EditorOnDesktop, KeysGoIntoTheFieldThatHasJustOpened)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    const auto presets = emptyPresetsFolder();
+    const auto user = presets.getChildFile ("User");
+    auto plugin = loadPlugin (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    EditorWindow window (*plugin, { 60, 40 });
+    ASSERT_TRUE (window.isOpen());
+    ASSERT_TRUE (runMessagesUntil ([&] { return window.size().x >= editorSize (0.7f, false).x; }));
+    const auto isCurrent = [&] (const juce::File& f) { return savedAttribute (*plugin, "preset_path") == f.getFullPathName().toStdString(); };
+
+    // Typed at once into the name.
+    ASSERT_TRUE (window.openNewPresetDialog());
+    X11Pointer::type ("bright", true);
+    EXPECT_TRUE (runMessagesUntil ([&] { return isCurrent (user.getChildFile ("Bank 1/bright.vantrel")); }))
+        << "saved as " << savedAttribute (*plugin, "preset_path");
+
+    // The bank box, reached from the name with Shift+Tab: Return there saves.
+    ASSERT_TRUE (window.openNewPresetDialog());
+    X11Pointer::pressKey ("Tab", true);
+    runMessagesFor (100);
+    X11Pointer::type ("pads", true);
+    EXPECT_TRUE (runMessagesUntil ([&] { return isCurrent (user.getChildFile ("pads/New Preset.vantrel")); }))
+        << "saved as " << savedAttribute (*plugin, "preset_path");
+
+    // A refused name: the warning closes with Return and the dialog is back with
+    // the name typed, selected for typing again.
+    ASSERT_TRUE (window.openNewPresetDialog());
+    X11Pointer::type ("a..b", true);
+    runMessagesFor (300);
+    X11Pointer::pressKey ("Return");
+    runMessagesFor (300);
+    X11Pointer::type ("good", true);
+    EXPECT_TRUE (runMessagesUntil ([&] { return isCurrent (user.getChildFile ("Bank 1/good.vantrel")); }))
+        << "saved as " << savedAttribute (*plugin, "preset_path");
+
+    // The name's in-place editor, once a knob has had the keyboard.
+    window.dragStereoKnob();
+    runMessagesFor (juce::MouseEvent::getDoubleClickTimeout() + 100);
+    window.doubleClickPresetName();
+    X11Pointer::type ("warm pad", true);
+    EXPECT_TRUE (runMessagesUntil ([&] { return isCurrent (user.getChildFile ("Bank 1/warm pad.vantrel")); }))
+        << "renamed to " << savedAttribute (*plugin, "preset_path");
+
+    presets.deleteRecursively();
 }

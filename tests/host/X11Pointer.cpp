@@ -64,6 +64,29 @@ void type (const char* text, bool pressReturn)
     XSync (d, False);
 }
 
+void pressKey (const char* keyName, bool withShift)
+{
+    auto* d = display();
+    const auto symbol = XStringToKeysym (keyName);
+
+    if (d == nullptr || symbol == NoSymbol)
+        return;
+
+    const auto shift = XKeysymToKeycode (d, XK_Shift_L);
+    const auto code = XKeysymToKeycode (d, symbol);
+
+    if (withShift)
+        XTestFakeKeyEvent (d, shift, True, CurrentTime);
+
+    XTestFakeKeyEvent (d, code, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, False, CurrentTime);
+
+    if (withShift)
+        XTestFakeKeyEvent (d, shift, False, CurrentTime);
+
+    XSync (d, False);
+}
+
 std::vector<ScreenWindow> topLevelWindows()
 {
     std::vector<ScreenWindow> result;

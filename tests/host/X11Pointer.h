@@ -29,6 +29,10 @@ void setButton (bool down);
     letters, digits and spaces), then Return when pressReturn is set. */
 void type (const char* text, bool pressReturn);
 
+/** Presses and releases one key, named as X names its key symbol ("Escape",
+    "Tab", "Return"), with Shift held when withShift is set. */
+void pressKey (const char* keyName, bool withShift = false);
+
 /** The viewable windows directly below the root window, bottom to top. */
 std::vector<ScreenWindow> topLevelWindows();
 } // namespace X11Pointer

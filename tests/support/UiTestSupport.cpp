@@ -183,6 +183,31 @@ bool passDoubleClickInterval (FakeClock& clock, const std::function<bool()>& don
 }
 
 //==============================================================================
+namespace
+{
+// The last alert window in drawing order inside component, itself included.
+juce::AlertWindow* lastAlertIn (juce::Component& component)
+{
+    for (int i = component.getNumChildComponents(); --i >= 0;)
+        if (auto* found = lastAlertIn (*component.getChildComponent (i)))
+            return found;
+
+    auto* alert = dynamic_cast<juce::AlertWindow*> (&component);
+    return alert != nullptr && alert->isShowing() ? alert : nullptr;
+}
+} // namespace
+
+juce::AlertWindow* newestAlert()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* found = lastAlertIn (*desktop.getComponent (i)))
+            return found;
+
+    return nullptr;
+}
+
 DesktopWindow::DesktopWindow (juce::Component& c)
     : content (c)
 {

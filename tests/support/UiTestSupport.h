@@ -66,6 +66,10 @@ bool sameImage (const juce::Image& a, const juce::Image& b);
 juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position,
                                  juce::ModifierKeys mods = {}, int clicks = 0);
 
+/** The newest alert window on the screen: drawn inside an editor's cover or a
+    window of its own; null when none is showing. */
+juce::AlertWindow* newestAlert();
+
 /** Moves clock past the system's double-click interval and runs the message loop
     until done() holds, for at most two seconds: a left click that waits for that
     interval acts on its next look at the clock. False when done() never held. */

@@ -1,5 +1,7 @@
 #include "ui/dialogs/DialogLayer.h"
 
+#include "ui/dialogs/KeyboardFocusGrab.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
@@ -129,19 +131,18 @@ bool hasKey (const DialogButton& button, const juce::KeyPress& key)
 }
 
 // Gives Return to the default button (unless a button has it already): the last one
-// whose result is not 0, which is what Escape answers. Returns the default button's
-// index, or -1 when there is none.
-int giveReturnToDefaultButton (std::vector<DialogButton>& buttons)
+// whose result is not 0, which is what Escape answers. An alert of one button
+// presses it on Return in any case.
+void giveReturnToDefaultButton (std::vector<DialogButton>& buttons)
 {
     const juce::KeyPress returnKey (juce::KeyPress::returnKey);
 
-    for (size_t i = 0; i < buttons.size(); ++i)
-        if (hasKey (buttons[i], returnKey))
-            return (int) i;
+    if (std::any_of (buttons.begin(), buttons.end(), [&] (const DialogButton& b) { return hasKey (b, returnKey); }))
+        return;
 
-    for (auto i = (int) buttons.size(); --i >= 0;)
+    for (auto i = buttons.size(); i-- > 0;)
     {
-        auto& button = buttons[(size_t) i];
+        auto& button = buttons[i];
 
         if (button.result == 0)
             continue;
@@ -151,21 +152,43 @@ int giveReturnToDefaultButton (std::vector<DialogButton>& buttons)
         else if (! button.secondShortcutKey.isValid())
             button.secondShortcutKey = returnKey;
 
-        return i;
+        return;
     }
-
-    return buttons.size() == 1 ? 0 : -1;
 }
 
-// The alert's button with this text, or null.
-juce::Button* findButton (juce::AlertWindow& window, const juce::String& text)
+// The button that Return presses in an alert, or null.
+juce::Button* returnButtonOf (const juce::AlertWindow& window)
 {
-    if (text.isNotEmpty())
-        for (auto* child : window.getChildren())
-            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+    for (auto* child : window.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            if (button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)))
                 return button;
 
     return nullptr;
+}
+
+// Where an alert takes typing: its first text editor, else the button Return
+// presses (a focused button would take Return for itself), else the alert.
+juce::Component& focusTargetOf (juce::AlertWindow& window)
+{
+    for (auto* child : window.getChildren())
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+            return *editor;
+
+    if (auto* button = returnButtonOf (window))
+        return *button;
+
+    return window;
+}
+
+// The text of a combo box, a text being typed into it included.
+juce::String textOf (const juce::ComboBox& combo)
+{
+    for (auto* child : combo.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label->getText (true);
+
+    return combo.getText();
 }
 
 // Centres a window of its own on target's place on the screen, inside that display.
@@ -313,7 +336,10 @@ struct DialogLayer::Outcome
 
 // The dimmed cover of an editor that its alerts are drawn on: one per editor,
 // shared by the editor's open alerts and deleted with the last of them. It
-// covers the whole editor, above every other child, and follows its size.
+// covers the whole editor, above every other child, and follows its size. It
+// takes the clicks meant for that editor and gives the keyboard to the newest
+// alert, which alone takes input; other editors of the process and the host go
+// on working.
 class DialogLayer::Overlay : public juce::Component,
                              private juce::ComponentListener
 {
@@ -322,6 +348,8 @@ public:
     {
         setAlwaysOnTop (true);
         setWantsKeyboardFocus (false);
+        setMouseClickGrabsKeyboardFocus (false);
+        setFocusContainerType (FocusContainerType::keyboardFocusContainer); // Tab stays among the alerts
         editorToCover.addAndMakeVisible (*this);
         setBounds (editorToCover.getLocalBounds());
         editorToCover.addComponentListener (this);
@@ -357,7 +385,39 @@ public:
         }
     }
 
+    /** A click on the cover, or on an alert below the newest one. */
+    void mouseDown (const juce::MouseEvent&) override
+    {
+        focusNewestAlert();
+    }
+
+    void childrenChanged() override
+    {
+        // Only the newest alert takes clicks; those below pass them to the cover.
+        auto* newest = getNewestAlert();
+
+        for (auto* child : getChildren())
+            child->setInterceptsMouseClicks (child == newest, child == newest);
+
+        focusNewestAlert();
+    }
+
 private:
+    juce::AlertWindow* getNewestAlert() const
+    {
+        for (int i = getNumChildComponents(); --i >= 0;)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*> (getChildComponent (i)))
+                return alert;
+
+        return nullptr;
+    }
+
+    void focusNewestAlert()
+    {
+        if (auto* alert = getNewestAlert(); alert != nullptr && alert->isShowing() && ! alert->hasKeyboardFocus (true))
+            KeyboardFocusGrab::takeAndKeep (focusTargetOf (*alert));
+    }
+
     void componentMovedOrResized (juce::Component& component, bool, bool wasResized) override
     {
         if (wasResized)
@@ -368,6 +428,65 @@ private:
     static constexpr int edgeMargin = 12;
 
     juce::Component::SafePointer<juce::Component> editor;
+};
+
+// The keys of an alert window that answer it without JUCE's modal state: Escape
+// answers 0 (as JUCE's alert does), and Return typed into a combo box's text
+// presses the button Return presses elsewhere in the alert (the combo box would
+// keep it for itself). Follows the combo boxes' texts as they come and go.
+class DialogLayer::AlertKeys : private juce::KeyListener,
+                               private juce::ComponentListener
+{
+public:
+    AlertKeys (int requestId, juce::AlertWindow& window) : id (requestId)
+    {
+        window.addKeyListener (this);
+
+        for (auto* child : window.getChildren())
+            if (auto* combo = dynamic_cast<juce::ComboBox*> (child))
+                follow (*combo);
+    }
+
+private:
+    void follow (juce::Component& component)
+    {
+        component.addComponentListener (this);
+        componentChildrenChanged (component);
+    }
+
+    // A combo box's text is a label (made again when the look changes), which
+    // shows a text editor while its text is typed.
+    void componentChildrenChanged (juce::Component& component) override
+    {
+        for (auto* child : component.getChildren())
+        {
+            if (dynamic_cast<juce::ComboBox*> (&component) != nullptr && dynamic_cast<juce::Label*> (child) != nullptr)
+                follow (*child);
+            else if (dynamic_cast<juce::TextEditor*> (child) != nullptr && dynamic_cast<juce::Label*> (&component) != nullptr)
+                child->addKeyListener (this);
+        }
+    }
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override
+    {
+        if (key.isKeyCode (juce::KeyPress::escapeKey))
+        {
+            DialogLayer::answerFromWindow (id, 0);
+            return true;
+        }
+
+        if (key.isKeyCode (juce::KeyPress::returnKey) && dynamic_cast<juce::TextEditor*> (origin) != nullptr)
+            if (auto* window = origin->findParentComponentOfClass<juce::AlertWindow>())
+                if (auto* button = returnButtonOf (*window))
+                {
+                    button->triggerClick();
+                    return true;
+                }
+
+        return false;
+    }
+
+    const int id;
 };
 
 // One request waiting for its answer; it follows its owner (and the editor its
@@ -426,8 +545,10 @@ struct DialogLayer::Pending : private juce::ComponentListener
     std::function<void (int)> onMenu;
     std::function<void (const AlertResult&)> onAlert;
     std::function<void (const juce::Array<juce::File>&)> onFiles;
+    std::function<void()> onClosed;
 
     std::shared_ptr<Overlay> overlay;          // before window: the window leaves it first
+    std::unique_ptr<AlertKeys> keys;           // before window: it listens to the window's parts
     std::unique_ptr<juce::AlertWindow> window;
     std::unique_ptr<juce::FileChooser> chooser;
     juce::Component::SafePointer<juce::Component> menuWindow;
@@ -510,9 +631,10 @@ void DialogLayer::showAlert (juce::Component& owner, const AlertRequest& request
 
 void DialogLayer::showMessageBox (juce::Component& owner, juce::MessageBoxIconType icon,
                                   const juce::String& title, const juce::String& message,
-                                  const juce::String& buttonText)
+                                  const juce::String& buttonText, std::function<void()> onClosed)
 {
     auto& pending = open (owner, DialogRequest::Kind::messageBox);
+    pending.onClosed = std::move (onClosed);
     auto& box = pending.request.alert;
     box.icon = icon;
     box.title = title;
@@ -704,7 +826,7 @@ void DialogLayer::showAlertWindow (Pending& pending)
     auto& owner = *pending.owner.getComponent();
     auto request = pending.request.alert;
     auto& look = request.lookAndFeel != nullptr ? *request.lookAndFeel : owner.getLookAndFeel();
-    const auto defaultButton = giveReturnToDefaultButton (request.buttons);
+    giveReturnToDefaultButton (request.buttons);
 
     // Inside the owner's editor, over its dimmed cover.
     if (auto* editor = editorOf (owner))
@@ -767,50 +889,53 @@ void DialogLayer::showAlertWindow (Pending& pending)
             window.addButton (button.text, button.result, button.shortcutKey, button.secondShortcutKey);
     }
 
+    // No modal state: that would block every editor of the process. The cover
+    // takes this editor's clicks; the buttons and keys answer here.
+    for (auto* child : window.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            button->onClick = [id, result = button->getCommandID()] { answerFromWindow (id, result); };
+
+    pending.keys = std::make_unique<AlertKeys> (id, window);
+
     if (pending.overlay != nullptr)
         pending.overlay->place (window);
 
-    window.enterModalState (true, juce::ModalCallbackFunction::create ([id] (int result)
+    window.setVisible (true);
+
+    if (window.isOnDesktop())
+        window.toFront (true);
+
+    // Typing goes to the first text editor at once, its text selected.
+    KeyboardFocusGrab::takeAndKeep (focusTargetOf (window));
+}
+
+void DialogLayer::answerFromWindow (int requestId, int result)
+{
+    auto* registry = Registry::getInstanceWithoutCreating();
+    auto* p = registry != nullptr ? registry->find (requestId) : nullptr;
+
+    if (p == nullptr || p->window == nullptr || p->answered)
+        return;
+
+    Outcome outcome;
+    outcome.result = result;
+
+    for (const auto& field : p->request.alert.fields)
     {
-        auto* registry = Registry::getInstanceWithoutCreating();
-        auto* p = registry != nullptr ? registry->find (id) : nullptr;
-
-        if (p == nullptr || p->window == nullptr)
-            return;
-
-        Outcome outcome;
-        outcome.result = result;
-
-        for (const auto& field : p->request.alert.fields)
+        if (field.kind == DialogField::Kind::comboBox)
         {
-            if (field.kind == DialogField::Kind::comboBox)
-            {
-                if (auto* combo = p->window->getComboBoxComponent (field.name))
-                    outcome.fields[field.name] = combo->getText();
-            }
-            else
-            {
-                outcome.fields[field.name] = p->window->getTextEditorContents (field.name);
-            }
+            if (auto* combo = p->window->getComboBoxComponent (field.name))
+                outcome.fields[field.name] = textOf (*combo);
         }
-
-        finish (id, std::move (outcome));
-    }), false);
-
-    // Typing goes to the first text editor; without one Return and Escape go to the
-    // default button (a focused button would take Return for itself).
-    const auto firstEditor = std::find_if (request.fields.begin(), request.fields.end(),
-                                           [] (const DialogField& f) { return f.kind == DialogField::Kind::textEditor; });
-
-    if (firstEditor != request.fields.end())
-    {
-        if (auto* editor = window.getTextEditor (firstEditor->name))
-            editor->grabKeyboardFocus();
+        else
+        {
+            outcome.fields[field.name] = p->window->getTextEditorContents (field.name);
+        }
     }
-    else if (auto* button = findButton (window, defaultButton >= 0 ? request.buttons[(size_t) defaultButton].text : juce::String()))
-    {
-        button->grabKeyboardFocus();
-    }
+
+    // The window goes once the click or key that answered it is over.
+    p->answered = true;
+    juce::MessageManager::callAsync ([requestId, outcome = std::move (outcome)] { finish (requestId, outcome); });
 }
 
 std::shared_ptr<DialogLayer::Overlay> DialogLayer::overlayOf (juce::Component& editor)
@@ -977,6 +1102,9 @@ void DialogLayer::finish (int requestId, Outcome outcome)
             break;
 
         case DialogRequest::Kind::messageBox:
+            if (pending->onClosed)
+                pending->onClosed();
+
             break;
     }
 }

@@ -74,15 +74,20 @@
 // Where things are shown: an alert or message box whose owner lies inside a
 // plug-in editor is drawn inside that editor, over a dimmed cover of the whole
 // editor, centred on it and sized to fit it; the cover goes with the last of
-// the editor's alerts, or with the editor. Return presses the alert's default
-// button (the one given Return, else the last one whose result is not 0) and
-// Escape answers 0; the first text editor, or else the default button, has the
-// keyboard focus. Without an editor around its owner an alert is a window of
-// its own, centred on the owner. An alert is drawn in the request's look, or in
-// its owner's when the request names none; a menu in its own look (JUCE's
-// default when it has none). Menus and file choosers are windows of their own;
-// JUCE's file chooser (used when the desktop offers no native one) opens over
-// the editor.
+// the editor's alerts, or with the editor. An alert blocks only its own editor:
+// the cover takes that editor's clicks and the editor's keyboard focus stays on
+// its newest alert, while other editors of the process (each may show alerts of
+// its own) and the host go on working; no alert enters JUCE's modal state, which
+// would block every window of the process. Return presses the alert's default
+// button (the one given Return, else the last one whose result is not 0), also
+// when typed into a combo box's text, and Escape answers 0; the first text
+// editor (its text selected), or else the default button, has the keyboard
+// focus from the moment the alert opens. Without an editor around its owner an
+// alert is a window of its own, centred on the owner. An alert is drawn in the
+// request's look, or in its owner's when the request names none; a menu in its
+// own look (JUCE's default when it has none). Menus and file choosers are
+// windows of their own; JUCE's file chooser (used when the desktop offers no
+// native one) opens over the editor.
 //
 // Tests install a DialogLayer::Responder (tests/ui/dialogs/ScriptedDialogs.h is a ready
 // one) that sees every request and answers it; then no window opens at all,
@@ -256,18 +261,19 @@ public:
                           const juce::PopupMenu::Options& options,
                           std::function<void (int itemId)> onResult = {});
 
-    /** Shows a modal alert with the request's title, message, icon, fields and
-        buttons (inside the owner's editor when there is one); onResult gets the
-        pressed button's result and the fields' texts. */
+    /** Shows an alert with the request's title, message, icon, fields and buttons
+        (inside the owner's editor when there is one); onResult gets the pressed
+        button's result and the fields' texts. */
     static void showAlert (juce::Component& owner, const AlertRequest& request,
                            std::function<void (const AlertResult&)> onResult);
 
     /** Shows a message box that needs no answer: icon, title, message and one button
         (JUCE's default "OK" when buttonText is empty, closed by Return or Escape), in
-        the owner's look. The caller goes on at once. */
+        the owner's look. The caller goes on at once; onClosed, when given, runs once
+        the box has been closed (not when it goes with its owner). */
     static void showMessageBox (juce::Component& owner, juce::MessageBoxIconType icon,
                                 const juce::String& title, const juce::String& message,
-                                const juce::String& buttonText = {});
+                                const juce::String& buttonText = {}, std::function<void()> onClosed = {});
 
     /** Shows a file chooser; onResult gets the chosen files, or none when cancelled. */
     static void chooseFiles (juce::Component& owner, const FileChooserRequest& request,
@@ -332,11 +338,13 @@ private:
     struct Outcome;
     class Registry;
     class Overlay;
+    class AlertKeys;
 
     static Pending& open (juce::Component& owner, DialogRequest::Kind kind);
     static void present (Pending& pending);
     static void showWindow (Pending& pending);
     static void showAlertWindow (Pending& pending);
+    static void answerFromWindow (int requestId, int result);
     static std::shared_ptr<Overlay> overlayOf (juce::Component& editor);
     static Outcome resolve (const Pending& pending, const DialogAnswer& answer, juce::String& whyNot);
     static void finish (int requestId, Outcome outcome);

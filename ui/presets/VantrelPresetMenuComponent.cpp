@@ -1,6 +1,7 @@
 #include "ui/presets/VantrelPresetMenuComponent.h"
 
 #include "ui/dialogs/DialogLayer.h"
+#include "ui/dialogs/KeyboardFocusGrab.h"
 #include "ui/presets/NaturalFileOrder.h"
 #include "ui/presets/PresetChooser.h"
 #include "ui/presets/PresetMenuList.h"
@@ -18,6 +19,9 @@ namespace
     const String existingNameMessage ("A preset with this name already exists.");
     const String nameRules ("Names must not be empty, begin with \"~\" or contain \"..\", "
                             "\"/\", \"\\\", \":\" or control characters.");
+    const String bankRules ("Bank names must not begin with \"~\" or contain \"..\", "
+                            "\"/\", \"\\\", \":\" or control characters; with no bank the preset "
+                            "goes into the User folder.");
 
     /** The file name without its extension of a full path, as juce::File gives it,
         without making a File of a text that may not be an absolute path. */
@@ -256,11 +260,18 @@ void VantrelPresetMenuComponent::confirmOverwriteCurrentPreset (const File& pres
 void VantrelPresetMenuComponent::showNewPresetDialog()
 {
     const auto banks = model.getUserBanks();
+    showNewPresetDialog (banks.isEmpty() ? "Bank 1" : banks[0], "New Preset");
+}
+
+void VantrelPresetMenuComponent::showNewPresetDialog (const String& bank, const String& name)
+{
+    const auto banks = model.getUserBanks();
+    auto bankField = ZEK::DialogField::comboBox ("bank_name", "bank", banks, true, bank);
+    bankField.selectedIndex = banks.indexOf (bank); // none for a new bank, or for none at all
 
     ZEK::AlertRequest dialog;
     dialog.title = "NEW PRESET";
-    dialog.fields = { ZEK::DialogField::comboBox ("bank_name", "bank", banks, true, banks.isEmpty() ? "Bank 1" : ""),
-                      ZEK::DialogField::textEditor ("preset_name", "preset", "New Preset") };
+    dialog.fields = { bankField, ZEK::DialogField::textEditor ("preset_name", "preset", name) };
     dialog.buttons = { { "CANCEL", 0 }, { "SAVE", 1 } };
 
     ZEK::DialogLayer::showAlert (*this, dialog, [this] (const ZEK::AlertResult& answer)
@@ -273,16 +284,23 @@ void VantrelPresetMenuComponent::showNewPresetDialog()
 void VantrelPresetMenuComponent::saveNewPreset (const String& bank, const String& name)
 {
     // Typed names are checked before anything is created; an empty bank means the
-    // "User" folder itself.
+    // "User" folder itself. A refused name brings the dialog back with what was
+    // typed, to be corrected.
+    const auto refuse = [this, bank, name] (const String& message)
+    {
+        ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, saveTitle, message, {},
+                                          [this, bank, name] { showNewPresetDialog (bank, name); });
+    };
+
     if (bank.isNotEmpty() && ! PresetManagerModel::isValidName (bank))
     {
-        showWarning (saveTitle, "This bank name cannot be used. " + nameRules);
+        refuse ("This bank name cannot be used. " + bankRules);
         return;
     }
 
     if (! PresetManagerModel::isValidName (name))
     {
-        showWarning (saveTitle, "This preset name cannot be used. " + nameRules);
+        refuse ("This preset name cannot be used. " + nameRules);
         return;
     }
 
@@ -413,6 +431,29 @@ void VantrelPresetMenuComponent::discardNameEdit()
     const ScopedValueSetter<bool> discarding (discardingNameEdit, true);
     editor->setText (nameLabel.getText(), false);
     nameLabel.hideEditor (true);
+}
+
+void VantrelPresetMenuComponent::mouseDoubleClick (const MouseEvent& e)
+{
+    // The label's own double-click has just opened its editor, and put the label
+    // into JUCE's modal state. That state blocks every window of the process, and a
+    // press in another editor of the process brings the blocking window to the
+    // front before the press is handed on; JUCE's X11 code keeps one screen offset
+    // for all windows embedded in a host's windows, so the two editors then seem to
+    // lie on top of each other and the press (and its drag) goes to the control at
+    // the same place in this editor. Without the modal state the edit ends as a
+    // label's edit does: Return renames; Escape, or the focus going elsewhere
+    // (a press anywhere else), keeps the name.
+    if (e.eventComponent != &nameLabel)
+        return;
+
+    if (nameLabel.isCurrentlyModal (false))
+        nameLabel.exitModalState (0);
+
+    // What is typed next replaces the name, also when the window's own focus
+    // event comes only now.
+    if (auto* editor = nameLabel.getCurrentTextEditor())
+        ZEK::KeyboardFocusGrab::takeAndKeep (*editor);
 }
 
 void VantrelPresetMenuComponent::editorHidden (Label* label, TextEditor& editor)

@@ -66,6 +66,9 @@ public:
         once; a left press shows it when no second press follows within the
         double-click interval, and a second press (a double-click) shows none. */
     void mouseDown (const MouseEvent& e) override;
+    /** After a double-click on the name has opened its editor: the edit blocks no
+        other window of the process (the label would hold JUCE's modal state). */
+    void mouseDoubleClick (const MouseEvent& e) override;
     /** Places nothing; the product's bar lays out its children. */
     void resized() override {}
 
@@ -109,6 +112,9 @@ protected:
     /** Asks before overwriting the preset that was current when the save menu opened. */
     void confirmOverwriteCurrentPreset (const File& presetShown);
     void showNewPresetDialog();
+    /** The dialog with a bank and a name filled in (a bank not among the user banks
+        is typed in; an empty one is left empty). */
+    void showNewPresetDialog (const String& bank, const String& name);
     /** Saves the current state as preset name in user bank bank (an empty bank: the
         "User" folder itself), asking before another preset file is replaced. */
     void saveNewPreset (const String& bank, const String& name);

@@ -1,5 +1,7 @@
 // The dialog layer without a responder: real JUCE windows, opened without a
-// modal loop. Needs an X display (the suite runs under xvfb-run).
+// modal loop; an alert without an editor around its owner is a window of its
+// own, outside JUCE's modal state. Needs an X display (the suite runs under
+// xvfb-run).
 #include <gtest/gtest.h>
 
 #include "framework/PostedMessages.h"
@@ -39,7 +41,7 @@ struct DialogWindowOnDesktop : ::testing::Test
         return dialog;
     }
 
-    // The window the layer opened: the topmost modal component.
+    // The menu or file chooser the layer opened: the topmost modal component.
     template <typename WindowType>
     static WindowType* openWindow()
     {
@@ -47,18 +49,44 @@ struct DialogWindowOnDesktop : ::testing::Test
         return modal().getNumModalComponents() > 0 ? dynamic_cast<WindowType*> (modal().getModalComponent (0)) : nullptr;
     }
 
+    // The alert the layer opened.
+    static juce::AlertWindow* openAlert()
+    {
+        runMessageLoopFor (50);
+        return UiTest::newestAlert();
+    }
+
+    // A key as the window system hands it to the alert's window.
+    static void press (juce::AlertWindow& window, int keyCode)
+    {
+        ASSERT_NE (window.getPeer(), nullptr);
+        window.getPeer()->handleKeyPress (juce::KeyPress (keyCode));
+    }
+
+    // Shows newPresetDialog(); its answer goes to result.
+    void showNewPresetDialog()
+    {
+        DialogLayer::showAlert (*owner, newPresetDialog(), [this] (const ZEK::AlertResult& r)
+        {
+            result = r;
+            ++answers;
+        });
+    }
+
     std::unique_ptr<juce::Component> owner = std::make_unique<juce::Component>();
+    ZEK::AlertResult result;
     int answers = 0;
 };
 } // namespace
 
 TEST_F (DialogWindowOnDesktop, AlertWindowShowsTheRequestAndClosesWithItsOwnerWithoutAnswer)
 {
-    DialogLayer::showAlert (*owner, newPresetDialog(), [this] (const ZEK::AlertResult&) { ++answers; });
+    showNewPresetDialog();
 
-    auto* window = openWindow<juce::AlertWindow>();
+    auto* window = openAlert();
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (window->isShowing());
+    EXPECT_EQ (modal().getNumModalComponents(), 0);
     EXPECT_EQ (window->getName(), "New preset");
     EXPECT_EQ (window->getNumButtons(), 2);
     auto* combo = window->getComboBoxComponent ("bank_name");
@@ -77,21 +105,15 @@ TEST_F (DialogWindowOnDesktop, AlertWindowShowsTheRequestAndClosesWithItsOwnerWi
 
 TEST_F (DialogWindowOnDesktop, AlertWindowAnswersWithThePressedButtonAndTheTypedTexts)
 {
-    ZEK::AlertResult result;
-    DialogLayer::showAlert (*owner, newPresetDialog(), [&] (const ZEK::AlertResult& r)
-    {
-        result = r;
-        ++answers;
-    });
+    showNewPresetDialog();
 
-    auto* window = openWindow<juce::AlertWindow>();
+    auto* window = openAlert();
     ASSERT_NE (window, nullptr);
     window->getComboBoxComponent ("bank_name")->setText ("Pads");
     window->getTextEditor ("preset_name")->setText ("Lead");
 
     juce::Component::SafePointer<juce::Component> safeWindow (window);
-    juce::Component& keyTarget = *window;
-    EXPECT_TRUE (keyTarget.keyPressed (juce::KeyPress (juce::KeyPress::returnKey))); // the key of "Save"
+    press (*window, juce::KeyPress::returnKey); // the key of "Save"
     runMessageLoopFor (100);
 
     EXPECT_EQ (answers, 1);
@@ -111,7 +133,7 @@ TEST_F (DialogWindowOnDesktop, MenuMessageBoxAndFileChooserCloseWithTheirOwner)
     ASSERT_EQ (openWindow<juce::Component>() != nullptr, true);
 
     DialogLayer::showMessageBox (*owner, juce::MessageBoxIconType::WarningIcon, "Warning", "Help file does not exist!");
-    auto* box = openWindow<juce::AlertWindow>();
+    auto* box = openAlert();
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getName(), "Warning");
     EXPECT_EQ (box->getNumButtons(), 1);
@@ -124,12 +146,13 @@ TEST_F (DialogWindowOnDesktop, MenuMessageBoxAndFileChooserCloseWithTheirOwner)
     DialogLayer::chooseFiles (*owner, chooser, [this] (const juce::Array<juce::File>&) { ++answers; });
     ASSERT_NE (openWindow<juce::FileChooserDialogBox>(), nullptr);
 
-    EXPECT_EQ (modal().getNumModalComponents(), 3);
+    EXPECT_EQ (modal().getNumModalComponents(), 2); // the menu and the file chooser
     EXPECT_EQ (DialogLayer::getNumOpenDialogs(), 3);
 
     owner.reset();
     runMessageLoopFor (100);
     EXPECT_EQ (modal().getNumModalComponents(), 0);
+    EXPECT_EQ (UiTest::newestAlert(), nullptr);
     EXPECT_EQ (answers, 0);
 }
 
@@ -145,18 +168,41 @@ TEST_F (DialogWindowOnDesktop, ReturnPressesTheDefaultButtonAndEscapeAnswersZero
     for (const auto& [key, expected] : { std::pair { juce::KeyPress::returnKey, 1 }, { juce::KeyPress::escapeKey, 0 } })
     {
         SCOPED_TRACE (key);
-        int result = -1;
-        DialogLayer::showAlert (*owner, question, [&] (const ZEK::AlertResult& r) { result = r.button; });
+        int pressed = -1;
+        DialogLayer::showAlert (*owner, question, [&] (const ZEK::AlertResult& r) { pressed = r.button; });
 
-        auto* window = openWindow<juce::AlertWindow>();
+        auto* window = openAlert();
         ASSERT_NE (window, nullptr);
         auto* focused = dynamic_cast<juce::TextButton*> (juce::Component::getCurrentlyFocusedComponent());
         ASSERT_NE (focused, nullptr);
         EXPECT_EQ (focused->getButtonText(), "Yes");
 
-        juce::Component& keyTarget = *window;
-        EXPECT_TRUE (keyTarget.keyPressed (juce::KeyPress (key)));
+        press (*window, key);
         runMessageLoopFor (100);
-        EXPECT_EQ (result, expected);
+        EXPECT_EQ (pressed, expected);
     }
+}
+
+// Return typed into a combo box's text answers as Return in the rest of the
+// alert does, with the text typed there.
+TEST_F (DialogWindowOnDesktop, ReturnInAComboBoxTextPressesTheDefaultButton)
+{
+    showNewPresetDialog();
+
+    auto* window = openAlert();
+    ASSERT_NE (window, nullptr);
+    auto* combo = window->getComboBoxComponent ("bank_name");
+    combo->showEditor();
+    ASSERT_TRUE (combo->hasKeyboardFocus (true));
+
+    for (const auto c : juce::String ("Pads"))
+        window->getPeer()->handleKeyPress (juce::KeyPress ((int) c, {}, c));
+
+    press (*window, juce::KeyPress::returnKey);
+    runMessageLoopFor (100);
+
+    EXPECT_EQ (answers, 1);
+    EXPECT_EQ (result.button, 1);
+    EXPECT_EQ (result.text ("bank_name"), "Pads");
+    EXPECT_EQ (result.text ("preset_name"), "New Preset");
 }

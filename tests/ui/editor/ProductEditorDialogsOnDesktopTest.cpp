@@ -25,7 +25,7 @@ juce::ModalComponentManager& modal()
 /** The alert on top, if one is open. */
 juce::AlertWindow* shownAlert()
 {
-    return modal().getNumModalComponents() > 0 ? dynamic_cast<juce::AlertWindow*> (modal().getModalComponent (0)) : nullptr;
+    return UiTest::newestAlert();
 }
 
 /** Runs the message loop until answers and the work they post have run, and the
@@ -134,9 +134,11 @@ TEST_F (ProductDialogsOnDesktop, AlertsLieInsideTheEditorAtEverySize)
         { "NEW PRESET", [this] { saveMenuThenAlert ("Save as new preset..."); } },
         { "Save preset", [this]
           {
+              // The refused name's warning; the dialog that comes back after it is cancelled.
               dialogs.then (DialogAnswer::menuPath ({ "Save as new preset..." }))
                      .then (DialogAnswer::button (1, { { "preset_name", "a/b" } }))
-                     .then (DialogAnswer::showWindow());
+                     .then (DialogAnswer::showWindow())
+                     .then (DialogAnswer::cancel());
               editor->presetBar.buttonClicked (&editor->presetBar.getSaveButton());
               settle();
           } },

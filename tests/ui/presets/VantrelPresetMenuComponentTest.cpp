@@ -507,6 +507,7 @@ TEST_F (PresetBar, SaveAsNewWritesIntoNewAndExistingBanksAndRefusesHostileNames)
         { "Mine", "tab\there", {}, refusedName },
         { "Mine", "line\nbreak", {}, refusedName },
         { "Fresh", "", {}, refusedName },
+        { "", "a:b", {}, refusedName },
         { "Mine", "Lead", "User/Mine/Lead.vantrel", {} },
         { "Fresh", "Pad", "User/Fresh/Pad.vantrel", {} },
         { "", "Solo", "User/Solo.vantrel", {} },
@@ -522,14 +523,27 @@ TEST_F (PresetBar, SaveAsNewWritesIntoNewAndExistingBanksAndRefusesHostileNames)
             .then (DialogAnswer::button (1, { { "bank_name", c.bank }, { "preset_name", c.name } }));
 
         if (c.written.isEmpty())
-            dialogs.then (DialogAnswer::cancel());
+            dialogs.then (DialogAnswer::cancel())   // the warning
+                .then (DialogAnswer::cancel());     // the dialog it brings back
 
         press (bar->getSaveButton());
         EXPECT_EQ (storedGain (sentinel), 7.0f);
 
         if (c.written.isEmpty())
         {
-            expectWarning (dialogs.last(), "Save preset", c.refusal);
+            ASSERT_GE (dialogs.requests.size(), 2u);
+            const auto& warning = dialogs.requests[dialogs.requests.size() - 2];
+            expectWarning (warning, "Save preset", c.refusal);
+            // An empty bank is allowed (it means the User folder): its rule says what a bank may not be.
+            EXPECT_EQ (warning.alert.message.contains ("must not be empty"), c.refusal == refusedName) << warning.alert.message;
+
+            // Once the warning is closed the dialog is back, with what was typed.
+            const auto& again = dialogs.last();
+            EXPECT_EQ (again.alert.title, "NEW PRESET");
+            ASSERT_EQ (again.alert.fields.size(), 2u);
+            EXPECT_EQ (again.alert.fields[0].initialValue(), c.bank);
+            EXPECT_EQ (again.alert.fields[1].initialValue(), c.name);
+
             EXPECT_TRUE (treeOf (dataRoot) == before) << "a refused name wrote something";
             EXPECT_EQ (model().getCurrentPresetFile(), init);
             continue;
