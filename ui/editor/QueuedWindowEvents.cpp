@@ -1,6 +1,7 @@
-// This source reads JUCE's X window system and its event loop's registry of
-// file descriptors (headers JUCE offers for this), so it is compiled without the
-// precompiled JUCE headers, which are read without them.
+// This source reads JUCE's X window system (whose headers JUCE includes when
+// asked to, below) and calls its event loop's callback for a file descriptor
+// (an internal of JUCE's, used the way JUCE's own VST3 wrapper uses it). It is
+// compiled without the precompiled JUCE headers, which are read without X's.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "ui/editor/QueuedWindowEvents.h"
 
