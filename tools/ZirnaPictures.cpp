@@ -17,6 +17,8 @@
 //             editor_delay_tape_small_expanded_pre_reverb_filter.png, ...
 //   dialogs   the product editor with each kind of alert open over it, at
 //             every size: dialog_new_preset_small.png, dialog_warning_large.png, ...
+//             (needs an X display; without one the program says so and exits
+//             non-zero before writing anything)
 //
 // The pictures come from the data built into the program; --source reads the
 // PNG files of a folder instead (the generator's output), to look at new
@@ -617,6 +619,7 @@ struct PictureSet
 {
     const char* name;
     std::function<void (PictureSource&, const juce::File&)> write;
+    bool needsDisplay = false;   // opens windows (JUCE measures an alert against the screen)
 };
 
 const std::vector<PictureSet>& pictureSets()
@@ -626,7 +629,7 @@ const std::vector<PictureSet>& pictureSets()
         { "buttons", writeButtons },
         { "artwork", writeArtworkLayouts },
         { "editor", writeEditor },
-        { "dialogs", writeDialogs },
+        { "dialogs", writeDialogs, true },
     };
     return sets;
 }
@@ -669,6 +672,9 @@ int main (int argc, char** argv)
             fail ("no picture set named " + name + "; " + usage);
     if (sourceFolder != juce::File() && ! sourceFolder.isDirectory())
         fail ("no folder " + sourceFolder.getFullPathName());
+    for (const auto& set : pictureSets())
+        if (set.needsDisplay && (chosen.isEmpty() || chosen.contains (set.name)) && ! X11ErrorTrap::isDisplayAvailable())
+            fail (juce::String ("the ") + set.name + " set needs an X display (run under xvfb-run -a)");
     if (! out.createDirectory())
         fail ("cannot create " + out.getFullPathName());
 

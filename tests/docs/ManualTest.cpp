@@ -3,7 +3,9 @@
 // every control the editor shows, on every page and in every sub-mode, with every
 // menu entry and dialog button, and its parameter list must give each host
 // parameter's range, unit and default as the plug-in has them. A control or
-// parameter added or changed without the manual following fails here.
+// parameter added or changed without the manual following fails here. Its
+// editor figure, drawn again with pdftoppm, keeps the bottom strip's titles
+// clear of the frames around them.
 #include "framework/PostedMessages.h"
 #include "support/UiTestSupport.h"
 #include "framework/SpecialFolders.h"
@@ -365,5 +367,151 @@ TEST_F (ManualTest, ListsEveryParameterWithItsRangeUnitAndDefault)
         EXPECT_TRUE (matches) << name << ": the list says \"" << row << "\", the plug-in has "
                               << ranges[0] << ", default " << defaultText;
     }
+#endif
+}
+
+namespace
+{
+/** A word of the PDF with its box in points, as pdftotext -bbox-layout gives it. */
+struct PdfWord
+{
+    int page = 0;   // from 1
+    juce::Rectangle<float> box;
+    juce::String text;
+};
+
+/** Every word of the PDF in reading order. */
+std::vector<PdfWord> pdfWords (const juce::File& pdf)
+{
+    juce::ChildProcess process;
+    std::vector<PdfWord> words;
+
+    if (! process.start (juce::StringArray { "pdftotext", "-enc", "UTF-8", "-bbox-layout", pdf.getFullPathName(), "-" },
+                         juce::ChildProcess::wantStdOut))
+    {
+        ADD_FAILURE() << "pdftotext cannot be started (Debian package poppler-utils, installed by scripts/deps.sh)";
+        return words;
+    }
+
+    const auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (30000);
+    int page = 0;
+
+    for (const auto& line : juce::StringArray::fromLines (output))
+    {
+        if (line.contains ("<page "))
+            ++page;
+
+        if (! line.trimStart().startsWith ("<word "))
+            continue;
+
+        const auto number = [&] (const char* name)
+        {
+            return line.fromFirstOccurrenceOf (juce::String (name) + "=\"", false, false).upToFirstOccurrenceOf ("\"", false, false).getFloatValue();
+        };
+
+        const auto x = number ("xMin"), y = number ("yMin");
+        words.push_back ({ page, { x, y, number ("xMax") - x, number ("yMax") - y },
+                           line.fromFirstOccurrenceOf (">", false, false).upToLastOccurrenceOf ("</word>", false, false) });
+    }
+
+    return words;
+}
+
+/** One page of the PDF drawn in grey levels at pixelsPerPoint. */
+juce::Image pdfPage (const juce::File& pdf, int page, int pixelsPerPoint)
+{
+    // pdftoppm adds ".png" to the name it is given.
+    const auto prefix = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("manual-page", {}, false);
+    juce::ChildProcess process;
+    const auto number = juce::String (page);
+
+    if (! process.start (juce::StringArray { "pdftoppm", "-f", number, "-l", number, "-r", juce::String (72 * pixelsPerPoint),
+                                             "-gray", "-singlefile", "-png", pdf.getFullPathName(), prefix.getFullPathName() }))
+    {
+        ADD_FAILURE() << "pdftoppm cannot be started (Debian package poppler-utils, installed by scripts/deps.sh)";
+        return {};
+    }
+
+    process.waitForProcessToFinish (30000);
+    const auto png = prefix.withFileExtension ("png");
+    const auto image = juce::ImageFileFormat::loadFrom (png);
+    png.deleteFile();
+    return image;
+}
+} // namespace
+
+// The editor figure: the titles of the bottom strip's three groups ("Pre FILTER
+// Post", "DELAY - REVERB", "MIX") keep clear of the dashed frames around them:
+// nothing is drawn within 2.5 points to their sides or 1.5 points above and below.
+TEST_F (ManualTest, TheFiguresStripTitlesKeepClearOfTheirFrames)
+{
+#ifdef ZIRNA_MANUAL_PDF
+    const auto words = pdfWords (manualFile);
+    const std::vector<std::vector<juce::String>> titles { { "Pre", "FILTER", "Post" }, { "DELAY", "-", "REVERB" }, { "MIX" } };
+
+    // The strip's titles: the three of them on one line.
+    for (size_t i = 0; i + 7 <= words.size(); ++i)
+    {
+        std::vector<juce::Rectangle<float>> boxes;
+        size_t at = i;
+
+        for (const auto& title : titles)
+        {
+            juce::Rectangle<float> box;
+
+            for (const auto& word : title)
+            {
+                if (at >= words.size() || words[at].text != word || words[at].page != words[i].page
+                    || std::abs (words[at].box.getY() - words[i].box.getY()) > 0.5f)
+                    break;
+
+                box = box.isEmpty() ? words[at].box : box.getUnion (words[at].box);
+                ++at;
+            }
+
+            boxes.push_back (box);
+        }
+
+        if (at != i + 7)
+            continue;
+
+        constexpr int scale = 4;   // pixels per point
+        const auto page = pdfPage (manualFile, words[i].page, scale);
+        ASSERT_TRUE (page.isValid());
+
+        for (size_t t = 0; t < titles.size(); ++t)
+        {
+            // The letters' ink may reach half a point past the box of their font's metrics.
+            const auto text = (boxes[t].expanded (0.5f) * (float) scale).getSmallestIntegerContainer();
+            const auto clear = (boxes[t].expanded (2.5f, 1.5f) * (float) scale).getSmallestIntegerContainer();
+            int drawn = 0;
+
+            for (int y = clear.getY(); y < clear.getBottom(); ++y)
+                for (int x = clear.getX(); x < clear.getRight(); ++x)
+                    if (! text.contains (x, y) && page.getPixelAt (x, y).getBrightness() < 0.5f)
+                        ++drawn;
+
+            EXPECT_EQ (drawn, 0) << "around \"" << titles[t].front() << "\"";
+        }
+
+        return;
+    }
+
+    ADD_FAILURE() << "the manual has no editor figure with the strip's titles on one line";
+#endif
+}
+
+// The preset menu's ticks as the preset bar sets them: the current preset and
+// the folders on the way to it, never the two entries "Factory Presets" and
+// "User Presets".
+TEST_F (ManualTest, SaysWhichEntriesOfThePresetMenuAreTicked)
+{
+#ifdef ZIRNA_MANUAL_PDF
+    const auto text = normalised (pdfText (manualFile, false));
+
+    EXPECT_TRUE (text.contains ("The current preset is ticked, and so is every folder inside Factory Presets or User Presets "
+                                "on the way to it; Factory Presets and User Presets themselves are never ticked."));
+    EXPECT_FALSE (text.contains ("the folders that lead to it are ticked"));
 #endif
 }

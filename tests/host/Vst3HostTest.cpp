@@ -4,7 +4,9 @@
 // real pointer.
 #include "host/HostedPlugin.h"
 #include "host/X11Pointer.h"
+#include "support/TestScale.h"
 #include "support/X11ErrorTrap.h"
+#include "support/X11ScreenGrab.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -1018,4 +1021,177 @@ TEST (Vst3EditorOnDesktop, KeysGoIntoTheFieldThatHasJustOpened)
         << "renamed to " << savedAttribute (*plugin, "preset_path");
 
     presets.deleteRecursively();
+}
+
+
+//==============================================================================
+namespace
+{
+/** What the screen shows of an editor's hint line and of the value bubble over
+    its Input knob, read back from the X server. */
+class HoverWatch
+{
+public:
+    explicit HoverWatch (EditorWindow& w) : window (w) {}
+
+    /** Keeps the hint line as it shows now, empty, to compare with later. */
+    void rememberEmptyHintLine() { emptyHintLine = grab (hintLine); }
+
+    /** True when the hint line shows a text. */
+    bool hintShown() const
+    {
+        const auto now = grab (hintLine);
+
+        if (now.size() != emptyHintLine.size())
+            return false;
+
+        size_t changed = 0;
+
+        for (size_t i = 0; i < now.size(); ++i)
+            changed += now[i] != emptyHintLine[i] ? 1 : 0;
+
+        return changed > 20;
+    }
+
+    /** True when the bubble's white text shows above the Input knob. */
+    bool bubbleShown() const
+    {
+        const auto pixels = grab (aboveInputKnob);
+
+        return std::count_if (pixels.begin(), pixels.end(), [] (std::uint32_t p)
+        {
+            return ((p >> 16) & 0xff) > 0xe0 && ((p >> 8) & 0xff) > 0xe0 && (p & 0xff) > 0xe0;
+        }) > 10;
+    }
+
+private:
+    /** The screen's pixels in an area of the design. */
+    std::vector<std::uint32_t> grab (juce::Rectangle<float> area) const
+    {
+        const auto topLeft = window.screenPoint (area.getX(), area.getY());
+        const auto bottomRight = window.screenPoint (area.getRight(), area.getBottom());
+        return X11ScreenGrab::grab (topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+    }
+
+    const juce::Rectangle<float> hintLine { 0.0f, 832.0f, 600.0f, 30.0f };
+    const juce::Rectangle<float> aboveInputKnob { 20.0f, 430.0f, 75.0f, 61.0f };
+    EditorWindow& window;
+    std::vector<std::uint32_t> emptyHintLine;
+};
+
+/** A host's message thread that spends most of its time drawing its own window,
+    as a DAW's does: 15 ms of every 20. */
+struct BusyHostWindow : juce::Timer
+{
+    BusyHostWindow() { startTimer (20); }
+    ~BusyHostWindow() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 15.0;
+        while (juce::Time::getMillisecondCounterHiRes() < end) {}
+    }
+};
+} // namespace
+
+// The pointer comes to rest on the Input knob, gliding onto it or jumping there,
+// moved by a hand of its own whatever the host is doing, in a host that plays and
+// automates while its message thread is busy with its own window, with the
+// editor's animation on: each time the hint line and the knob's value bubble
+// show on the screen at once.
+TEST (Vst3EditorOnDesktop, TheHintAndTheBubbleShowEachTimeThePointerComesToRestOnAKnob)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    // The editor as a user left it: "Medium", animation on.
+    const char* configHome = std::getenv ("XDG_CONFIG_HOME");
+    ASSERT_NE (configHome, nullptr);
+    const auto settings = juce::File (juce::String::fromUTF8 (configHome)).getChildFile ("Vantrel/Vantrel Zirna/plugin.settings");
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+    ASSERT_TRUE (settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                           "<settings><gui size=\"2\" enable_animation=\"1\"/></settings>\n"));
+
+    // Gone again once the editor has closed (and written it), for the tests that follow.
+    struct RemovedLater
+    {
+        juce::File file;
+        ~RemovedLater() { file.deleteFile(); }
+    } removedLater { settings };
+
+    auto plugin = loadPlugin (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    auto* power = parameterNamed (*plugin, "Power");
+    ASSERT_NE (power, nullptr);
+    power->setValueNotifyingHost (1.0f);   // the animation runs while the effect is on
+
+    BusyHost host (*plugin);   // playing, with every parameter automated
+    EditorWindow window (*plugin, { 60, 40 });
+    ASSERT_TRUE (window.isOpen());
+    ASSERT_TRUE (window.waitForSize (0.8f, false));
+    BusyHostWindow busy;
+    runMessagesFor (300);
+
+    HoverWatch watch (window);
+    const auto rest = window.screenPoint (20.0f, 640.0f);   // beside the tabs: no hint, no bubble
+    const auto knob = window.screenPoint (57.5f, 508.5f);   // the Input knob's centre
+    X11Pointer::moveTo (rest.x, rest.y);
+    runMessagesFor (500);
+    watch.rememberEmptyHintLine();
+    ASSERT_FALSE (watch.hintShown() || watch.bubbleShown());
+
+    // The editor shows them within about 100 ms (its tick, then a frame); an
+    // event left waiting waited from 200 ms to for ever, in a third of the rests.
+    // Sanitizer builds paint several times slower.
+    const int allowedMs = TestScale::sanitized ? 1500 : 200;
+    const int trials = TestScale::scaled (24, 3);
+    std::vector<std::string> late;
+
+    for (int trial = 0; trial < trials; ++trial)
+    {
+        const bool glide = trial % 4 == 3;   // more jumps: a single event is the likelier to wait
+        std::atomic<bool> arrived { false };
+
+        std::thread hand ([&]
+        {
+            if (glide)
+            {
+                // 40 steps, one a millisecond.
+                for (int step = 1; step <= 40; ++step)
+                {
+                    X11Pointer::moveTo (rest.x + (knob.x - rest.x) * step / 40, rest.y + (knob.y - rest.y) * step / 40);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                }
+            }
+            else
+            {
+                X11Pointer::moveTo (knob.x, knob.y);
+            }
+
+            arrived = true;
+        });
+
+        runMessagesUntil ([&] { return arrived.load(); });
+        hand.join();
+
+        const auto restingSince = juce::Time::getMillisecondCounter();
+        const auto shown = runMessagesUntil ([&] { return watch.hintShown() && watch.bubbleShown(); }, 3000);
+        const auto waited = (int) (juce::Time::getMillisecondCounter() - restingSince);
+
+        if (! shown || waited > allowedMs)
+            late.push_back (std::string (glide ? "glide " : "jump ") + std::to_string (trial) + ": "
+                            + (shown ? std::to_string (waited) + " ms" : "nothing in 3 s"));
+
+        // Away again, until both are gone; a knob's next bubble waits 250 ms after its last one closed.
+        X11Pointer::moveTo (rest.x, rest.y);
+        EXPECT_TRUE (runMessagesUntil ([&] { return ! watch.hintShown() && ! watch.bubbleShown(); }, 3000));
+        runMessagesFor (260);
+    }
+
+    std::string list;
+    for (const auto& l : late)
+        list += "\n  " + l;
+
+    EXPECT_TRUE (late.empty()) << late.size() << " of " << trials << " rests on the knob showed the hint and the bubble late"
+                               << " (after more than " << allowedMs << " ms):" << list;
 }

@@ -57,8 +57,16 @@ else
     echo "FAIL editor: $(cat "$work/err"; ls "$work/editor" 2>/dev/null | wc -l) files"; failed=$((failed + 1))
 fi
 
-# The dialogs set opens the editor's alerts inside it, at every size.
-if "$tool" "$work/dialogs" --set dialogs >/dev/null 2>"$work/err" \
+# The dialogs set opens the editor's alerts inside it, at every size. It needs a
+# display: without one it says so in one line and writes nothing.
+if [ -z "${DISPLAY:-}" ]; then
+    expect_failure "dialogs without a display" "$work/dialogs" --set dialogs
+    if grep -q "needs an X display" "$work/err" && [ ! -e "$work/dialogs" ]; then
+        echo "skip dialogs: no display"
+    else
+        echo "FAIL dialogs without a display: $(cat "$work/err")"; failed=$((failed + 1))
+    fi
+elif "$tool" "$work/dialogs" --set dialogs >/dev/null 2>"$work/err" \
    && [ "$(ls "$work/dialogs"/dialog_*.png | wc -l)" -eq 12 ] \
    && [ "$(png_size "$work/dialogs/dialog_new_preset_small.png")" = "420x604" ]; then
     echo "ok   dialogs: 12 pictures"; passed=$((passed + 1))

@@ -8,7 +8,7 @@ constexpr int edgeGap = 14;          // between the box's edge and its icon and 
 constexpr int iconSize = 36;
 constexpr int iconGap = 12;          // between the icon and the text
 constexpr int fieldLabelHeight = 18; // AlertWindow draws a field's label in the 14 pixels above it
-constexpr int controlGap = 6;        // between the text and the first field or button
+constexpr int controlGap = 10;       // between the text and the first field or button
 constexpr float cornerSize = 4.0f;
 constexpr float smallestTextScale = 0.5f;
 
@@ -82,7 +82,10 @@ juce::TextLayout AlertBoxPainter::layOutText (juce::LookAndFeel& look, const juc
             text.append ("\n\n" + message, messageFont.withHeight (messageFont.getHeight() * scale));
 
         text.setColour (alert.findColour (juce::AlertWindow::textColourId));
-        layout.createLayoutWithBalancedLineLengths (text, (float) area.getWidth());
+
+        // Each line as full as the width allows (JUCE's balanced lines may use
+        // only half of it, and need more lines).
+        layout.createLayout (text, (float) area.getWidth());
 
         if (layout.getHeight() <= (float) area.getHeight() || scale < smallestTextScale)
             return layout;
@@ -103,13 +106,18 @@ void AlertBoxPainter::paint (juce::LookAndFeel& look, juce::Graphics& g, juce::A
         paintIcon (g, alert.getAlertType(), icon.toFloat(), background);
 
     textLayout = layOutText (look, alert);
+    textLayout.draw (g, placeText (alert, textLayout));
+}
+
+juce::Rectangle<float> AlertBoxPainter::placeText (const juce::AlertWindow& alert, const juce::TextLayout& textLayout)
+{
     auto textArea = getTextArea (alert).toFloat();
 
     // A question without fields: its text in the middle of the room above the buttons.
     if (alert.getAlertType() == juce::MessageBoxIconType::NoIcon && ! alert.containsAnyExtraComponents())
         textArea.removeFromTop (juce::jmax (0.0f, (textArea.getHeight() - textLayout.getHeight()) / 2.0f));
 
-    textLayout.draw (g, textArea);
+    return textArea.withHeight (textLayout.getHeight());
 }
 
 void AlertBoxPainter::paintIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area,

@@ -9,10 +9,11 @@ namespace ZEK
 {
 /**
     Draws an alert box for a look's drawAlertBox. JUCE's own drawing puts the
-    icon partly outside the box and lays the text out for a box wider than the
-    one it gets when the box is narrowed to fit its parent; this one lays the
-    text out again for the width it has and shrinks it when it would reach the
-    fields or buttons. Message thread.
+    icon partly outside the box and lays the text out in balanced lines for a
+    box wider than the one it gets when the box is narrowed to fit its parent;
+    this one lays the text out again, each line as full as the width it has
+    allows, and shrinks it when it would come near the fields or buttons.
+    Message thread.
 */
 class AlertBoxPainter
 {
@@ -30,6 +31,10 @@ public:
     /** The title and message laid out to fit the text area (fonts scaled down when
         they would not fit at full size, to no less than half). */
     static juce::TextLayout layOutText (juce::LookAndFeel& look, const juce::AlertWindow& alert);
+
+    /** Where textLayout (from layOutText) is drawn: at the top of the text area, or
+        in its middle for a question without fields. */
+    static juce::Rectangle<float> placeText (const juce::AlertWindow& alert, const juce::TextLayout& textLayout);
 
 private:
     static void paintIcon (juce::Graphics& g, juce::MessageBoxIconType type, juce::Rectangle<float> area, juce::Colour glyphColour);

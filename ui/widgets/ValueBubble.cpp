@@ -2,6 +2,8 @@
 
 #include "ui/widgets/EditorClock.h"
 
+#include <cmath>
+
 namespace ZEK
 {
 ValueBubble::ValueBubble (juce::Component& o, const juce::Font& f, bool isOnDesktop, double& closeMs)
@@ -60,8 +62,18 @@ void ValueBubble::pointAt (juce::Rectangle<int> target, const juce::String& newT
 
 void ValueBubble::getContentSize (int& width, int& height)
 {
-    width = font.getStringWidth (text) + 18;
+    width = font.getStringWidth (text) + 2 * textMargin;
     height = (int) (font.getHeight() * 1.6f);
+}
+
+juce::Rectangle<int> ValueBubble::getTextArea() const
+{
+    // The body lies distance inside the bubble's bounds (see pointAt).
+    const auto body = getLocalBounds().reduced (distance);
+    const auto width = juce::jmin (body.getWidth(), font.getStringWidth (text) + 2 * textPadding);
+    const auto height = juce::jmin (body.getHeight(), (int) std::ceil (font.getHeight()));
+
+    return body.withSizeKeepingCentre (width, height);
 }
 
 void ValueBubble::paintContent (juce::Graphics& g, int width, int height)

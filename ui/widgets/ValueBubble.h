@@ -21,12 +21,19 @@ public:
     static constexpr double gapMs = 250.0;   // least time between a bubble's close and the next hover bubble
     static constexpr int distance = 15;      // from the target area to the arrow's tip
     static constexpr int arrowLength = 10;
+    static constexpr int textMargin = 9;     // from the body's ends to the text
+    static constexpr int textPadding = 4;    // from the text to the ends of its opaque area
 
     /** Records the closing time in the owner's close time. */
     ~ValueBubble() override;
 
     /** The text shown. */
     const juce::String& getText() const noexcept { return text; }
+
+    /** Where the text is drawn, in the bubble's coordinates: the text's width and
+        a little more by the font's height, in the middle of the body. The look
+        fills it opaque. */
+    juce::Rectangle<int> getTextArea() const;
 
     /** Adds the bubble (hidden) to parent, or to the desktop when parent is null,
         as a window that takes neither clicks nor keys. */

@@ -1,5 +1,6 @@
 #include "ui/widgets/ZEKLookAndFeel.h"
 
+#include "ui/widgets/ValueBubble.h"
 #include "ui/widgets/ZEKSlider.h"
 
 #include <cmath>
@@ -121,7 +122,7 @@ void ZEKLookAndFeel::drawRotarySlider (Graphics& g, int x, int y, int width, int
     g.drawImage (frame, Rectangle<int> (x, y, width, height).toFloat(), placement);
 }
 
-void ZEKLookAndFeel::drawBubble (Graphics& g, BubbleComponent&, const Point<float>&, const Rectangle<float>& body)
+void ZEKLookAndFeel::drawBubble (Graphics& g, BubbleComponent& bubble, const Point<float>&, const Rectangle<float>& body)
 {
     g.setColour (bubbleFillColour);
     g.setOpacity (bubbleOpacity);
@@ -133,6 +134,13 @@ void ZEKLookAndFeel::drawBubble (Graphics& g, BubbleComponent&, const Point<floa
         g.fillRoundedRectangle (inner, (float) bubbleCornerSize);
     else
         g.fillRect (inner);
+
+    if (auto* valueBubble = dynamic_cast<ZEK::ValueBubble*> (&bubble))
+    {
+        // A little larger than the text's area, so that its rounded corners lie outside it.
+        g.setColour (bubbleFillColour.withAlpha (1.0f));
+        g.fillRoundedRectangle (valueBubble->getTextArea().toFloat().expanded (2.0f, 1.0f), 3.0f);
+    }
 
     // Setting the colour brings the opacity back to the colour's own alpha.
     g.setColour (bubbleOutlineColour);

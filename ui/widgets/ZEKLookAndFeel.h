@@ -39,7 +39,9 @@ public:
 
     //==========================================================================
     /** The bubble body: bubbleFillColour at bubbleOpacity, outlined in
-        bubbleOutlineColour, rounded by bubbleCornerSize; no arrow. */
+        bubbleOutlineColour, rounded by bubbleCornerSize; no arrow. Behind a
+        value bubble's text the fill is opaque, so that nothing behind the
+        bubble shows through its text. */
     void drawBubble (Graphics& g, BubbleComponent& bubble, const Point<float>& tip, const Rectangle<float>& body) override;
 
     /** With a trackImage: the track up to the thumb's centre (horizontal
