@@ -29,6 +29,14 @@ void setButton (bool down);
     letters, digits and spaces), then Return when pressReturn is set. */
 void type (const char* text, bool pressReturn);
 
+/** Clicks the left button clicks times where the pointer is: held downMs each
+    time, released for upMs between two presses. On an X connection of its own,
+    so a thread of its own can click while the message thread is busy. */
+void clickSeries (int clicks, int downMs, int upMs);
+
+/** Presses and releases Escape. */
+void pressEscape();
+
 /** The viewable windows directly below the root window, bottom to top. */
 std::vector<ScreenWindow> topLevelWindows();
 } // namespace X11Pointer

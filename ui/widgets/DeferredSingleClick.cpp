@@ -1,6 +1,7 @@
 #include "ui/widgets/DeferredSingleClick.h"
 
 #include "ui/widgets/EditorClock.h"
+#include "ui/widgets/PendingInput.h"
 
 #include <utility>
 
@@ -25,13 +26,17 @@ DeferredSingleClick::~DeferredSingleClick()
 
 void DeferredSingleClick::pressed (const juce::MouseEvent& e)
 {
+    ++presses;
+
     if (e.getNumberOfClicks() > 1)
     {
         cancel();
         return;
     }
 
-    pressedAtMs = EditorClock::getMillisecondCounterHiRes();
+    // The wait runs from the moment of the press, however late this thread got to it.
+    const auto msAgo = juce::jmax ((juce::int64) 0, juce::Time::currentTimeMillis() - e.eventTime.toMilliseconds());
+    pressedAtMs = EditorClock::getMillisecondCounterHiRes() - (double) msAgo;
     showingAtPress = component != nullptr && component->isShowing();
     startTimer (pollMilliseconds);
 }
@@ -41,10 +46,15 @@ void DeferredSingleClick::cancel()
     stopTimer();
 }
 
+bool DeferredSingleClick::leftTheScreen() const
+{
+    return component == nullptr || (showingAtPress && ! component->isShowing());
+}
+
 void DeferredSingleClick::timerCallback()
 {
     // A control that has left the screen since the press opens nothing.
-    if (component == nullptr || (showingAtPress && ! component->isShowing()))
+    if (leftTheScreen())
     {
         cancel();
         return;
@@ -53,9 +63,20 @@ void DeferredSingleClick::timerCallback()
     if (EditorClock::getMillisecondCounterHiRes() - pressedAtMs < (double) juce::MouseEvent::getDoubleClickTimeout())
         return;
 
+    // Whether a second press came within the interval is told by that press's own
+    // time (its click count), not by when this thread gets to it: a busy thread may
+    // not have handled it yet, so the input that has arrived is handled first. A
+    // second press among it drops the wait; a new first press starts its own.
+    const juce::WeakReference<DeferredSingleClick> self (this);
+    const auto pressesBefore = presses;
+    PendingInput::handleNow();
+
+    if (self == nullptr || presses != pressesBefore || ! isTimerRunning())
+        return;
+
     cancel();
 
-    if (action)
+    if (! leftTheScreen() && action)
         action();
 }
 } // namespace ZEK

@@ -13,11 +13,15 @@ namespace ZEK
 /**
     Watches the presses on one component. The first press of a series arms it;
     when the system's double-click interval (juce::MouseEvent::getDoubleClickTimeout())
-    has passed without a further press, the action runs, once. A further press of
-    the same series (a double-click), cancel(), destruction, and a component that
-    was on the screen at the press and has left it since (hidden, its window
-    closed or minimised) drop a waiting action. Time comes from ZEK::EditorClock,
-    so tests can move it by hand. Message thread.
+    has passed since the press's own event time without a further press, the
+    action runs, once. Presses are told apart by their event times, not by when
+    the message thread gets to them: before the action runs, the input that has
+    arrived meanwhile is handled (ZEK::PendingInput), so a second press that a
+    busy thread has not handled yet still counts. A further press of the same
+    series (a double-click), cancel(), destruction, and a component that was on
+    the screen at the press and has left it since (hidden, its window closed or
+    minimised) drop a waiting action. Time comes from ZEK::EditorClock, so tests
+    can move it by hand. Message thread.
 
         ZEK::DeferredSingleClick nameClick { nameLabel, [this] { showMenu(); } };
         ...
@@ -31,7 +35,7 @@ public:
     ~DeferredSingleClick() override;
 
     /** A press on the component: the first press of a series (click count 1) starts
-        the wait, a later one (a double-click) drops it. */
+        the wait from its event time, a later one (a double-click) drops it. */
     void pressed (const juce::MouseEvent& e);
 
     /** Drops a waiting action. */
@@ -42,12 +46,15 @@ public:
 
 private:
     void timerCallback() override;
+    bool leftTheScreen() const;
 
     juce::Component::SafePointer<juce::Component> component;
     std::function<void()> action;
-    double pressedAtMs = 0.0;
+    double pressedAtMs = 0.0;    // on the editor clock
+    int presses = 0;
     bool showingAtPress = false;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DeferredSingleClick)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeferredSingleClick)
 };
 } // namespace ZEK

@@ -1,15 +1,18 @@
 // A click that waits for the double-click interval: it acts once that interval
 // (the system's, whatever it is set to) has passed without another press, never
 // for a double or triple click, and not once its control has left the screen.
+// The presses' own times decide, however late a busy message thread gets to them.
 #include <gtest/gtest.h>
 
 #include "framework/PostedMessages.h"
 #include "support/FakeClock.h"
 #include "support/UiTestSupport.h"
 #include "ui/widgets/DeferredSingleClick.h"
+#include "ui/widgets/PendingInput.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -33,12 +36,21 @@ struct Presses
         runMessageLoopFor (40);
     }
 
-    /** A left press with the click count a real pointer gives it, at ms. */
-    void press (double ms, int clicks)
+    /** A left press with the click count a real pointer gives it, at ms, that the
+        message thread gets to msLate after it happened. */
+    void press (double ms, int clicks, int msLate = 0)
     {
         at (ms);
-        deferred.pressed (UiTest::makeMouseEvent (control, { 5.0f, 5.0f },
-                                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), clicks));
+        deferred.pressed (pressEvent (clicks, msLate));
+    }
+
+    juce::MouseEvent pressEvent (int clicks, int msLate)
+    {
+        const auto e = UiTest::makeMouseEvent (control, { 5.0f, 5.0f },
+                                               juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), clicks);
+        const auto happened = e.eventTime - juce::RelativeTime::milliseconds (msLate);
+        return { e.source, e.position, e.mods, e.pressure, e.orientation, e.rotation, e.tiltX, e.tiltY,
+                 &control, &control, happened, e.mouseDownPosition, happened, clicks, false };
     }
 
     FakeClock clock;
@@ -103,6 +115,66 @@ TEST (DeferredSingleClick, ActsOnceTheSystemIntervalHasPassedAndNeverForADoubleC
             p.at (2 * t);
             EXPECT_EQ (p.actions, 0);
         }
+    }
+}
+
+/** Stands in for the window system's input: the press the busy message thread has
+    not handled yet, handed over when the click asks for the input waiting. */
+struct LateInput
+{
+    LateInput() { ZEK::PendingInput::setHandler (&handle); }
+    ~LateInput()
+    {
+        ZEK::PendingInput::setHandler (nullptr);
+        waiting() = nullptr;
+    }
+
+    static std::function<void()>& waiting()
+    {
+        static std::function<void()> press;
+        return press;
+    }
+
+    static void handle()
+    {
+        if (auto press = std::exchange (waiting(), nullptr))
+            press();
+    }
+};
+
+TEST (DeferredSingleClick, ThePressesOwnTimesDecideHoweverLateTheThreadGetsToThem)
+{
+    juce::Component control;
+    const auto t = (double) juce::MouseEvent::getDoubleClickTimeout();
+    LateInput late;
+
+    {
+        // The second press came at t / 2, but the thread is busy until long after the
+        // interval: it is handled first, and it makes a double-click.
+        Presses p (control);
+        p.press (0, 1);
+        LateInput::waiting() = [&] { p.deferred.pressed (p.pressEvent (2, (int) (t / 2 + 250))); };
+        p.at (t + 250);
+        EXPECT_EQ (p.actions, 0);
+        EXPECT_FALSE (p.deferred.isWaiting());
+        p.at (4 * t);
+        EXPECT_EQ (p.actions, 0);
+    }
+    {
+        // Nothing waiting: the click acts once the interval is over.
+        Presses p (control);
+        p.press (0, 1);
+        p.at (t);
+        EXPECT_EQ (p.actions, 1);
+    }
+    {
+        // A first press the thread got to 300 ms late: the interval runs from the press.
+        Presses p (control);
+        p.press (0, 1, 300);
+        p.at (t - 310);
+        EXPECT_EQ (p.actions, 0);
+        p.at (t - 300);
+        EXPECT_EQ (p.actions, 1);
     }
 }
 
