@@ -34,9 +34,7 @@ void DeferredSingleClick::pressed (const juce::MouseEvent& e)
         return;
     }
 
-    // The wait runs from the moment of the press, however late this thread got to it.
-    const auto msAgo = juce::jmax ((juce::int64) 0, juce::Time::currentTimeMillis() - e.eventTime.toMilliseconds());
-    pressedAtMs = EditorClock::getMillisecondCounterHiRes() - (double) msAgo;
+    pressedAtMs = EditorClock::getMillisecondCounterHiRes();
     showingAtPress = component != nullptr && component->isShowing();
     startTimer (pollMilliseconds);
 }
@@ -63,10 +61,11 @@ void DeferredSingleClick::timerCallback()
     if (EditorClock::getMillisecondCounterHiRes() - pressedAtMs < (double) juce::MouseEvent::getDoubleClickTimeout())
         return;
 
-    // Whether a second press came within the interval is told by that press's own
-    // time (its click count), not by when this thread gets to it: a busy thread may
-    // not have handled it yet, so the input that has arrived is handled first. A
-    // second press among it drops the wait; a new first press starts its own.
+    // Whether a second press came within the interval is told by the presses' own
+    // times (JUCE counts the clicks by them), not by when this thread gets to them: a
+    // busy thread may not have handled a press made within the interval yet, so the
+    // input that has arrived is handled first. A second press among it drops the
+    // wait; a new first press starts its own.
     const juce::WeakReference<DeferredSingleClick> self (this);
     const auto pressesBefore = presses;
     PendingInput::handleNow();

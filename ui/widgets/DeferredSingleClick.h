@@ -13,15 +13,14 @@ namespace ZEK
 /**
     Watches the presses on one component. The first press of a series arms it;
     when the system's double-click interval (juce::MouseEvent::getDoubleClickTimeout())
-    has passed since the press's own event time without a further press, the
-    action runs, once. Presses are told apart by their event times, not by when
-    the message thread gets to them: before the action runs, the input that has
-    arrived meanwhile is handled (ZEK::PendingInput), so a second press that a
-    busy thread has not handled yet still counts. A further press of the same
-    series (a double-click), cancel(), destruction, and a component that was on
+    has passed without a further press, the action runs, once. A further press of
+    the same series (a double-click: its click count, which JUCE takes from the
+    presses' own event times), cancel(), destruction, and a component that was on
     the screen at the press and has left it since (hidden, its window closed or
-    minimised) drop a waiting action. Time comes from ZEK::EditorClock, so tests
-    can move it by hand. Message thread.
+    minimised) drop a waiting action. Before the action runs, the input that has
+    arrived meanwhile is handled (ZEK::PendingInput), so a second press that a
+    busy message thread has not got to yet still makes a double-click. Time comes
+    from ZEK::EditorClock, so tests can move it by hand. Message thread.
 
         ZEK::DeferredSingleClick nameClick { nameLabel, [this] { showMenu(); } };
         ...
@@ -35,7 +34,7 @@ public:
     ~DeferredSingleClick() override;
 
     /** A press on the component: the first press of a series (click count 1) starts
-        the wait from its event time, a later one (a double-click) drops it. */
+        the wait, a later one (a double-click) drops it. */
     void pressed (const juce::MouseEvent& e);
 
     /** Drops a waiting action. */

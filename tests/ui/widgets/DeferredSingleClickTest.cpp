@@ -1,7 +1,7 @@
 // A click that waits for the double-click interval: it acts once that interval
 // (the system's, whatever it is set to) has passed without another press, never
 // for a double or triple click, and not once its control has left the screen.
-// The presses' own times decide, however late a busy message thread gets to them.
+// A second press decides, however late a busy message thread gets to it.
 #include <gtest/gtest.h>
 
 #include "framework/PostedMessages.h"
@@ -36,21 +36,17 @@ struct Presses
         runMessageLoopFor (40);
     }
 
-    /** A left press with the click count a real pointer gives it, at ms, that the
-        message thread gets to msLate after it happened. */
-    void press (double ms, int clicks, int msLate = 0)
+    /** A left press with the click count a real pointer gives it, at ms. */
+    void press (double ms, int clicks)
     {
         at (ms);
-        deferred.pressed (pressEvent (clicks, msLate));
+        deferred.pressed (pressEvent (clicks));
     }
 
-    juce::MouseEvent pressEvent (int clicks, int msLate)
+    juce::MouseEvent pressEvent (int clicks)
     {
-        const auto e = UiTest::makeMouseEvent (control, { 5.0f, 5.0f },
-                                               juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), clicks);
-        const auto happened = e.eventTime - juce::RelativeTime::milliseconds (msLate);
-        return { e.source, e.position, e.mods, e.pressure, e.orientation, e.rotation, e.tiltX, e.tiltY,
-                 &control, &control, happened, e.mouseDownPosition, happened, clicks, false };
+        return UiTest::makeMouseEvent (control, { 5.0f, 5.0f },
+                                       juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), clicks);
     }
 
     FakeClock clock;
@@ -142,18 +138,18 @@ struct LateInput
     }
 };
 
-TEST (DeferredSingleClick, ThePressesOwnTimesDecideHoweverLateTheThreadGetsToThem)
+TEST (DeferredSingleClick, ASecondPressTheBusyThreadHasNotHandledYetStillMakesADoubleClick)
 {
     juce::Component control;
     const auto t = (double) juce::MouseEvent::getDoubleClickTimeout();
     LateInput late;
 
     {
-        // The second press came at t / 2, but the thread is busy until long after the
-        // interval: it is handled first, and it makes a double-click.
+        // The second press came within the interval, but the thread is busy until long
+        // after it: the press is handled first, and its click count makes a double-click.
         Presses p (control);
         p.press (0, 1);
-        LateInput::waiting() = [&] { p.deferred.pressed (p.pressEvent (2, (int) (t / 2 + 250))); };
+        LateInput::waiting() = [&] { p.deferred.pressed (p.pressEvent (2)); };
         p.at (t + 250);
         EXPECT_EQ (p.actions, 0);
         EXPECT_FALSE (p.deferred.isWaiting());
@@ -161,19 +157,21 @@ TEST (DeferredSingleClick, ThePressesOwnTimesDecideHoweverLateTheThreadGetsToThe
         EXPECT_EQ (p.actions, 0);
     }
     {
+        // What waited was the first press of a new series: its own wait starts.
+        Presses p (control);
+        p.press (0, 1);
+        LateInput::waiting() = [&] { p.deferred.pressed (p.pressEvent (1)); };
+        p.at (t + 250);
+        EXPECT_EQ (p.actions, 0);
+        EXPECT_TRUE (p.deferred.isWaiting());
+        p.at (2 * t + 250);
+        EXPECT_EQ (p.actions, 1);
+    }
+    {
         // Nothing waiting: the click acts once the interval is over.
         Presses p (control);
         p.press (0, 1);
         p.at (t);
-        EXPECT_EQ (p.actions, 1);
-    }
-    {
-        // A first press the thread got to 300 ms late: the interval runs from the press.
-        Presses p (control);
-        p.press (0, 1, 300);
-        p.at (t - 310);
-        EXPECT_EQ (p.actions, 0);
-        p.at (t - 300);
         EXPECT_EQ (p.actions, 1);
     }
 }
