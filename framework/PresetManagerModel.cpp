@@ -185,7 +185,20 @@ bool PresetManagerModel::savePresetAs (const juce::File& file)
 
     // A preset saved by the user is never a factory preset.
     xml->removeAttribute ("type");
-    return writePreset (*xml, file);
+
+    if (! writePreset (*xml, file))
+        return false;
+
+    presetFileWritten (file);
+    return true;
+}
+
+void PresetManagerModel::presetFileWritten (const juce::File& file)
+{
+    // Written over the current preset's own file, the preset holds the current sound
+    // again, as after an overwrite.
+    if (isCurrentPreset (file))
+        changed = false;
 }
 
 bool PresetManagerModel::renameCurrentPreset (const juce::String& newName)
@@ -195,7 +208,9 @@ bool PresetManagerModel::renameCurrentPreset (const juce::String& newName)
 
     const auto current = getCurrentPresetFile();
 
-    if (current.getFileNameWithoutExtension().isEmpty())
+    // Factory presets keep their names: a new instance finds its initial preset by
+    // its path.
+    if (current.getFileNameWithoutExtension().isEmpty() || isFactoryPreset (current))
         return false;
 
     const auto target = current.getSiblingFile (newName + "." + presetExtension);
@@ -206,7 +221,11 @@ bool PresetManagerModel::renameCurrentPreset (const juce::String& newName)
     if (! (isSameFile (current, target) ? current.moveFileTo (target) : moveWithoutReplacing (current, target)))
         return false;
 
-    loadPreset (target, false);
+    // The file holds what it held under its old name: the state, its parameters and
+    // the changed mark stay as they are, and only the name of the current preset
+    // changes. Nothing is loaded, so nobody is told of a load.
+    processor->loadPreset (target, true);
+    setCurrentPresetFile (target);
     return true;
 }
 

@@ -65,13 +65,23 @@ public:
     bool overwriteCurrentPreset();
 
     /** Writes the current state (without the factory mark) to the file. Creates no
-        folder, keeps the current preset and `changed`; returns whether it wrote. */
+        folder and keeps the current preset; `changed` clears when the file is the
+        current preset's own (it then holds the current state), and stays otherwise.
+        Returns whether it wrote. */
     bool savePresetAs (const juce::File& file);
 
+    /** Tells the model that the file has just been written with the current state (by
+        savePresetAs, or by a bar that writes its own files): `changed` clears when it
+        is the current preset's own file. */
+    void presetFileWritten (const juce::File& file);
+
     /** Renames the current preset file to newName + "." + presetExtension in the same
-        folder and loads it from there. Refuses a name that isValidName rejects and never
-        replaces another file, not even one that another instance renames onto the same
-        name at the same moment. Returns true when the file was renamed. */
+        folder and makes the renamed file the current preset without loading it: the
+        processor's state, its parameters and `changed` stay as they are, and the
+        listeners are not told (nothing was loaded); the processor records the new
+        path. Refuses a factory preset, a name that isValidName rejects, and never
+        replaces another file, not even one that another instance renames onto the
+        same name at the same moment. Returns true when the file was renamed. */
     bool renameCurrentPreset (const juce::String& newName);
 
     /** True when the file's path equals the current preset's path. */

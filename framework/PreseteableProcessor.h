@@ -14,8 +14,9 @@ public:
     virtual ~PreseteableProcessor() = default;
 
     /** Loads the file into the processor's state and records it as the loaded preset;
-        with pathOnly only records it. Returns false, changing nothing, when the file
-        could not be read as a preset of this processor. */
+        with pathOnly only records its path as the loaded preset's, reading nothing and
+        leaving the state as it is (the preset's file was renamed). Returns false,
+        changing nothing, when the file could not be read as a preset of this processor. */
     virtual bool loadPreset (const juce::File& presetFile, bool pathOnly) = 0;
 
     /** The current state as a preset element. */

@@ -296,20 +296,26 @@ void ZEKAudioProcessorBase::presetLoaded (const juce::String& path, juce::ValueT
 
 bool ZEKAudioProcessorBase::loadPreset (const juce::File& presetFile, bool pathOnly)
 {
-    if (! pathOnly)
+    if (pathOnly)
     {
-        // The preset model validated the file; one that vanished or broke since then
-        // leaves the state and the loaded preset as they were.
-        const auto xml = ZEK::XmlFileReader::parse (presetFile, juce::PresetManagerModel::maxPresetFileBytes);
-
-        if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
-            return false;
-
-        auto tree = ZEK::XmlFileReader::toValueTree (*xml);
-        dropNonFiniteParameterValues (tree);
-        presetStateParsed (tree);
-        replaceParameterState (tree);
+        // The preset is known by a new path (its file was renamed): the state, with
+        // its unsaved changes, stays as it is, and so does the changed mark.
+        getAdditionalDataTree (parameters.state).setProperty (paramIds::preset_path, presetFile.getFullPathName(), nullptr);
+        currentPresetPath = presetFile.getFullPathName();
+        return true;
     }
+
+    // The preset model validated the file; one that vanished or broke since then
+    // leaves the state and the loaded preset as they were.
+    const auto xml = ZEK::XmlFileReader::parse (presetFile, juce::PresetManagerModel::maxPresetFileBytes);
+
+    if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
+        return false;
+
+    auto tree = ZEK::XmlFileReader::toValueTree (*xml);
+    dropNonFiniteParameterValues (tree);
+    presetStateParsed (tree);
+    replaceParameterState (tree);
 
     presetLoaded (presetFile.getFullPathName(), getAdditionalDataTree (parameters.state));
     return true;

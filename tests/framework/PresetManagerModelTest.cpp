@@ -82,12 +82,22 @@ struct PresetModel : public ::testing::Test
     /** A factory preset as shipped: marked "factory", with an order and a description. */
     juce::File writeFactoryPreset (const juce::String& relativePath)
     {
-        const auto file = folder.getChildFile ("Factory").getChildFile (relativePath);
+        return writePreset (folder.getChildFile ("Factory").getChildFile (relativePath), " type=\"factory\"");
+    }
+
+    /** The same preset in the user's folder, without the factory mark. */
+    juce::File writeUserPreset (const juce::String& relativePath)
+    {
+        return writePreset (folder.getChildFile ("User").getChildFile (relativePath), {});
+    }
+
+    juce::File writePreset (const juce::File& file, const juce::String& mark)
+    {
         file.getParentDirectory().createDirectory();
         EXPECT_TRUE (file.replaceWithText (crlf ({
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
             "",
-            "<vantrel_zirna type=\"factory\" order=\"3\">",
+            "<vantrel_zirna" + mark + " order=\"3\">",
             "  <PARAM id=\"gain\" value=\"-2.0\"/>",
             "  <PARAM id=\"shape\" value=\"0.0\"/>",
             "  <PARAM id=\"echo\" value=\"1.0\"/>",
@@ -146,7 +156,9 @@ TEST_F (PresetModel, SaveLoadOverwriteAndRenameWriteJucesTextFormat)
     EXPECT_EQ (factory.loadFileAsString(), expectedSaved.replace ("<vantrel_zirna order", "<vantrel_zirna type=\"factory\" order"));
     EXPECT_TRUE (model().isFactoryPreset (factory));
 
-    // Loading the saved file, then renaming it.
+    // Loading the saved file, editing it, then renaming it: the file moves and the edit
+    // stays, unsaved. Nothing is loaded again, and the state the host saves names the
+    // new file.
     processor.set ("gain", -20.0f);
     ASSERT_TRUE (model().loadPreset (lead, false));
     EXPECT_EQ (processor.get ("gain"), 6.0f);
@@ -157,13 +169,24 @@ TEST_F (PresetModel, SaveLoadOverwriteAndRenameWriteJucesTextFormat)
     EXPECT_FALSE (lead.exists());
     EXPECT_EQ (bass.loadFileAsString(), expectedSaved);
     EXPECT_EQ (model().getCurrentPresetFile(), bass);
-    EXPECT_EQ (processor.get ("gain"), 6.0f); // reloaded from the moved file
-    EXPECT_FALSE (model().changed);
+    EXPECT_EQ (processor.get ("gain"), 1.0f);
+    EXPECT_TRUE (model().changed);
+    EXPECT_EQ (processor.currentPresetPath, bass.getFullPathName());
 
-    // Each listener call saw the preset being left.
-    EXPECT_EQ (listener.notified, juce::StringArray (factory.getFullPathName(), lead.getFullPathName(), bass.getFullPathName()));
-    EXPECT_EQ (listener.currentWhileNotified,
-               juce::StringArray (initialFile().getFullPathName(), factory.getFullPathName(), lead.getFullPathName()));
+    PresetTestProcessor reopened;
+    reopened.restore (processor.save());
+    EXPECT_EQ (reopened.presetManager->getCurrentPresetFile(), bass);
+    EXPECT_TRUE (reopened.presetManager->changed);
+    EXPECT_EQ (reopened.get ("gain"), 1.0f);
+
+    // Saved as a new preset over its own file: the file holds the sound again.
+    ASSERT_TRUE (model().savePresetAs (bass));
+    EXPECT_FALSE (model().changed);
+    EXPECT_EQ (bass.loadFileAsString(), expectedSaved.replace ("\"6.0\"", "\"1.0\""));
+
+    // Each listener call saw the preset being left; the rename told nobody of a load.
+    EXPECT_EQ (listener.notified, juce::StringArray (factory.getFullPathName(), lead.getFullPathName()));
+    EXPECT_EQ (listener.currentWhileNotified, juce::StringArray (initialFile().getFullPathName(), factory.getFullPathName()));
 }
 
 TEST_F (PresetModel, LoadingTheCurrentPresetAgainNeedsForce)
@@ -264,8 +287,8 @@ TEST_F (PresetModel, ValidityAndFactoryMark)
 
 TEST_F (PresetModel, TypedNamesNeverReachAnotherFolderOrFile)
 {
-    const auto lead = writeFactoryPreset ("Lead.vantrel");
-    const auto other = writeFactoryPreset ("Other.vantrel");
+    const auto lead = writeUserPreset ("Lead.vantrel");
+    const auto other = writeUserPreset ("Other.vantrel");
     ASSERT_TRUE (model().loadPreset (lead, false));
     folder.getSiblingFile ("outside").deleteRecursively();
     const auto before = snapshot (folder.getParentDirectory());
@@ -288,6 +311,23 @@ TEST_F (PresetModel, TypedNamesNeverReachAnotherFolderOrFile)
     EXPECT_TRUE (other.existsAsFile());
 }
 
+// A new instance finds its initial factory preset by its path: a factory preset
+// keeps its name, whatever name is asked for.
+TEST_F (PresetModel, AFactoryPresetIsNeverRenamed)
+{
+    const auto radide = writeFactoryPreset ("FX/Radide.vantrel");
+    ASSERT_TRUE (model().loadPreset (radide, false));
+    processor.set ("gain", 3.0f);
+    const auto before = snapshot (folder);
+
+    EXPECT_FALSE (model().renameCurrentPreset ("My Radide"));
+
+    EXPECT_EQ (snapshot (folder), before);
+    EXPECT_EQ (model().getCurrentPresetFile(), radide);
+    EXPECT_EQ (processor.currentPresetPath, radide.getFullPathName());
+    EXPECT_EQ (processor.get ("gain"), 3.0f);
+}
+
 TEST_F (PresetModel, RenameWithoutACurrentFileDoesNothing)
 {
     model().setCurrentPresetFile (folder.getChildFile ("Factory/Missing.vantrel"));
@@ -301,13 +341,13 @@ TEST_F (PresetModel, RenamesOntoOneNameAtOnceLoseNoPresetThreaded)
 {
     PresetTestProcessor otherInstance;
     auto& otherModel = *otherInstance.presetManager;
-    const auto target = folder.getChildFile ("Factory/Mine/Target.vantrel");
+    const auto target = folder.getChildFile ("User/Mine/Target.vantrel");
     int refusedBoth = 0, wonBoth = 0;
 
     for (int round = 0; round < 500; ++round)
     {
-        const auto first = writeFactoryPreset ("Mine/First.vantrel");
-        const auto second = writeFactoryPreset ("Mine/Second.vantrel");
+        const auto first = writeUserPreset ("Mine/First.vantrel");
+        const auto second = writeUserPreset ("Mine/Second.vantrel");
         target.deleteFile();
         model().setCurrentPresetFile (first);
         otherModel.setCurrentPresetFile (second);

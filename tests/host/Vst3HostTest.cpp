@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -380,6 +381,12 @@ public:
     }
 
     bool isOpen() const { return editor != nullptr; }
+
+    /** True once the editor is open and shown at one of its sizes. */
+    bool waitUntilShown()
+    {
+        return isOpen() && runMessagesUntil ([&] { return size().x >= editorSize (0.7f, false).x; });
+    }
     juce::Point<int> size() const { return { editor->getWidth(), editor->getHeight() }; }
 
     /** Waits until the editor has the size of scale (expanded or not). */
@@ -401,6 +408,30 @@ public:
 
     /** A click of the left button at a point of the design. */
     void clickDesign (float x, float y) { clickScreen (screenPoint (x, y)); }
+
+    /** A drag with the left button from a point of the design, dy screen pixels down
+        (up when negative), in small steps. */
+    void dragDesign (float x, float y, int dy)
+    {
+        const auto from = screenPoint (x, y);
+        X11Pointer::moveTo (from.x, from.y);
+        runMessagesFor (60);
+        X11Pointer::setButton (true);
+        runMessagesFor (40);
+
+        for (int step = 1; step <= 10; ++step)
+        {
+            X11Pointer::moveTo (from.x, from.y + dy * step / 10);
+            runMessagesFor (20);
+        }
+
+        X11Pointer::setButton (false);
+        runMessagesFor (60);
+    }
+
+    /** The centre of the preset name: 58 .. 188 across and 1 .. 27 down in the
+        preset bar at (384, 6). */
+    juce::Point<int> presetName() const { return screenPoint (384.0f + 120.0f, 6.0f + 14.0f); }
 
     static void clickScreen (juce::Point<int> p)
     {
@@ -442,31 +473,8 @@ public:
         return { menu.x + menu.width / 2, menu.y + menu.height * (2 * index + 1) / (2 * rows) };
     }
 
-    /** Presses at a point of the design, moves the pointer up by pixels screen pixels in
-        small steps and releases it there. */
-    void dragUpDesign (float x, float y, int pixels)
-    {
-        const auto p = screenPoint (x, y);
-        X11Pointer::moveTo (p.x, p.y);
-        runMessagesFor (60);
-        X11Pointer::setButton (true);
-        runMessagesFor (40);
-
-        for (int moved = 5; moved <= pixels; moved += 5)
-        {
-            X11Pointer::moveTo (p.x, p.y - moved);
-            runMessagesFor (20);
-        }
-
-        X11Pointer::setButton (false);
-        runMessagesFor (60);
-    }
-
-    /** The middle of the preset name: 58 .. 188 across and 1 .. 27 down in the preset bar at (384, 6). */
-    juce::Point<int> presetName() const { return screenPoint (384.0f + 120.0f, 6.0f + 14.0f); }
-
     /** Drags the Wow/Flutter page's STEREO knob (column C of the knob row) up by 25 pixels. */
-    void dragStereoKnob() { dragUpDesign (323.0f + 37.5f, 710.0f + 37.5f, 25); }
+    void dragStereoKnob() { dragDesign (323.0f + 37.5f, 710.0f + 37.5f, -25); }
 
     /** A click on the editor where no control lies (below the top bar, above the big knob). */
     void clickEmptyPlace() { clickDesign (300.0f, 60.0f); }
@@ -631,6 +639,108 @@ void automateFollowedParameters (juce::AudioPluginInstance& plugin, juce::Random
         if (auto* parameter = parameterNamed (plugin, name))
             parameter->setValueNotifyingHost (random.nextBool() ? 1.0f : random.nextFloat());
 }
+
+/** The plug-in's presets folder below this test run's own data folder. */
+juce::File presetsFolder()
+{
+    const char* dataHome = std::getenv ("XDG_DATA_HOME");
+    return dataHome == nullptr ? juce::File()
+                               : juce::File (juce::String::fromUTF8 (dataHome)).getChildFile ("Vantrel/Vantrel Zirna/Presets");
+}
+
+/** Empties the presets folder but for one user preset, "User/Lead.vantrel", which
+    sets the Wow/Flutter big knob to 30 %. */
+juce::File writeOnlyUserPresetLead()
+{
+    const auto lead = presetsFolder().getChildFile ("User/Lead.vantrel");
+    presetsFolder().deleteRecursively();
+    lead.getParentDirectory().createDirectory();
+    lead.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vantrel_zirna>\n"
+                          "  <PARAM id=\"paramWowFlutterModulationDepth\" value=\"30.0\"/>\n</vantrel_zirna>\n");
+    return lead;
+}
+
+/** Chooses the one user preset with the real pointer: a click on the preset name,
+    whose load menu ("Factory Presets", empty, and "User Presets") opens once no
+    second click can come, then "User Presets" and its only row. True once the
+    plug-in names preset as its current one; msToMenu is the time from the start
+    of the click to the menu on the screen. */
+bool chooseOnlyUserPreset (juce::AudioPluginInstance& plugin, const EditorWindow& window, const juce::File& preset,
+                           int& msToMenu)
+{
+    auto before = X11Pointer::topLevelWindows();
+    const auto clickedAt = juce::Time::getMillisecondCounter();
+    EditorWindow::clickScreen (window.presetName());
+    const auto menu = waitForNewWindow (before);
+    msToMenu = (int) (juce::Time::getMillisecondCounter() - clickedAt);
+
+    if (! menu)
+        return false;
+
+    before = X11Pointer::topLevelWindows();
+    const auto userPresets = EditorWindow::menuRow (*menu, 1, 2);
+    X11Pointer::moveTo (userPresets.x, userPresets.y);
+    const auto subMenu = waitForNewWindow (before);
+
+    if (! subMenu)
+        return false;
+
+    runMessagesFor (300); // a menu takes a click from 250 ms after it opened
+    EditorWindow::clickMenuRow (*subMenu, 0, 1);
+
+    return waitUntilClosed (*menu)
+           && runMessagesUntil ([&] { return savedAttribute (plugin, "preset_path") == preset.getFullPathName().toStdString(); });
+}
+
+/** A double-click with the real pointer at a point of the screen, the second press
+    pressToPressMs after the first. A thread of its own presses, so the presses keep
+    their pace however busy the message thread is, which runs meanwhile and for twice
+    the double-click interval after. True when a window (a menu) opened. */
+bool doubleClickOpensAWindow (juce::Point<int> at, int pressToPressMs)
+{
+    X11Pointer::moveTo (at.x, at.y);
+    runMessagesFor (60);
+
+    const auto before = X11Pointer::topLevelWindows();
+    std::thread hand ([pressToPressMs] { X11Pointer::clickSeries (2, 30, pressToPressMs - 30); });
+    const auto opened = waitForNewWindow (before, pressToPressMs + 2 * juce::MouseEvent::getDoubleClickTimeout());
+    hand.join();
+    return opened.has_value();
+}
+
+/** Types a new name and Return into the preset name's editor: true once the preset
+    file has moved from `from` to `to` and the plug-in names it as its current preset. */
+bool typeNewPresetName (juce::AudioPluginInstance& plugin, const char* name, const juce::File& from, const juce::File& to)
+{
+    X11Pointer::type (name, true);
+    return runMessagesUntil ([&] { return to.existsAsFile() && ! from.exists(); })
+           && runMessagesUntil ([&] { return savedAttribute (plugin, "preset_path") == to.getFullPathName().toStdString(); });
+}
+
+/** Counts the parameter values that reach the host from the plug-in while it lives. */
+class ParameterValuesReceived : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit ParameterValuesReceived (juce::AudioPluginInstance& p) : plugin (p)
+    {
+        for (auto* parameter : plugin.getParameters())
+            parameter->addListener (this);
+    }
+
+    ~ParameterValuesReceived() override
+    {
+        for (auto* parameter : plugin.getParameters())
+            parameter->removeListener (this);
+    }
+
+    std::atomic<int> count { 0 };
+
+private:
+    void parameterValueChanged (int, float) override { ++count; }
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioPluginInstance& plugin;
+};
 } // namespace
 
 TEST (Vst3EditorOnDesktop, SizesExpandPagesAndAutomationThreeTimesOver)
@@ -696,81 +806,135 @@ TEST (Vst3EditorOnDesktop, SizesExpandPagesAndAutomationThreeTimesOver)
 // The preset name as a musician meets it: a click opens the load menu, a window of
 // its own, once the double-click interval has passed; a double-click opens the
 // name's in-place editor and no menu, and a new name typed there with Return
-// renames the preset file.
-TEST (Vst3EditorOnDesktop, AClickOnThePresetNameOpensTheMenuADoubleClickRenamesThePreset)
+// renames the preset file. The renamed file stays the current preset and nothing
+// is loaded again: the sound, every value the host holds and the changed mark
+// stay as they were, and no value reaches the host.
+TEST (Vst3EditorOnDesktop, AClickOnThePresetNameOpensTheMenuADoubleClickRenamesThePresetKeepingItsChanges)
 {
     ZIRNA_REQUIRE_DISPLAY();
     ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
 
-    // The plug-in's presets folder below this test run's own data folder.
-    const char* dataHome = std::getenv ("XDG_DATA_HOME");
-    ASSERT_NE (dataHome, nullptr);
-    const auto presets = juce::File (juce::String::fromUTF8 (dataHome)).getChildFile ("Vantrel/Vantrel Zirna/Presets");
-    ASSERT_TRUE (presets.deleteRecursively());
-    const auto lead = presets.getChildFile ("User/Lead.vantrel");
-    const auto renamed = presets.getChildFile ("User/warm pad 2.vantrel");
-    ASSERT_TRUE (lead.getParentDirectory().createDirectory());
-    ASSERT_TRUE (lead.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vantrel_zirna/>\n"));
+    const auto lead = writeOnlyUserPresetLead();
+    const auto stored = lead.loadFileAsString();
+    const auto renamed = lead.getSiblingFile ("warm pad 2.vantrel");
 
     auto plugin = loadPlugin (48000.0, 256);
     ASSERT_NE (plugin, nullptr);
     EditorWindow window (*plugin, { 60, 40 });
-    ASSERT_TRUE (window.isOpen());
-    ASSERT_TRUE (runMessagesUntil ([&] { return window.size().x >= editorSize (0.7f, false).x; }));
-
-    const auto name = window.presetName();
+    ASSERT_TRUE (window.waitUntilShown());
     const auto interval = juce::MouseEvent::getDoubleClickTimeout();
 
-    // A click: the load menu ("Factory Presets", empty, and "User Presets") once no
-    // second click can come; through "User Presets" to "Lead".
-    auto before = X11Pointer::topLevelWindows();
-    const auto clickedAt = juce::Time::getMillisecondCounter();
-    EditorWindow::clickScreen (name);
-    const auto menu = waitForNewWindow (before);
-    ASSERT_TRUE (menu.has_value()) << "a click on the name opened no menu";
-    EXPECT_GE ((int) (juce::Time::getMillisecondCounter() - clickedAt), interval - 50)
-        << "the menu did not wait for the double-click interval";
+    int msToMenu = 0;
+    ASSERT_TRUE (chooseOnlyUserPreset (*plugin, window, lead, msToMenu)) << savedAttribute (*plugin, "preset_path");
+    EXPECT_GE (msToMenu, interval - 50) << "the menu did not wait for the double-click interval";
+    ASSERT_EQ (savedAttribute (*plugin, "preset_changed"), "not_changed");
 
-    before = X11Pointer::topLevelWindows();
-    const auto userPresets = EditorWindow::menuRow (*menu, 1, 2);
-    X11Pointer::moveTo (userPresets.x, userPresets.y);
-    const auto subMenu = waitForNewWindow (before);
-    ASSERT_TRUE (subMenu.has_value()) << "\"User Presets\" opened no sub-menu";
-    runMessagesFor (300); // a menu takes a click from 250 ms after it opened
-    EditorWindow::clickMenuRow (*subMenu, 0, 1);
-    ASSERT_TRUE (waitUntilClosed (*menu));
-    EXPECT_TRUE (runMessagesUntil ([&] { return savedAttribute (*plugin, "preset_path") == lead.getFullPathName().toStdString(); }))
-        << savedAttribute (*plugin, "preset_path");
+    // The Wow/Flutter big knob (350 x 350 at (125, 165)) turned up by a drag.
+    auto* depth = parameterNamed (*plugin, "Wow/Flutter - Modulation Depth");
+    ASSERT_NE (depth, nullptr);
+    const auto loaded = depth->getValue();
+    window.dragDesign (125.0f + 175.0f, 165.0f + 175.0f, -40);
+    ASSERT_TRUE (runMessagesUntil ([&] { return savedAttribute (*plugin, "preset_changed") == "changed"; }));
+    ASSERT_GT (depth->getValue(), loaded);
+
+    const auto& parameters = plugin->getParameters();
+    std::vector<float> edited;
+    for (auto* parameter : parameters)
+        edited.push_back (parameter->getValue());
 
     // A double-click, once the click on the menu is long past: the name's editor, and
     // no menu window at any moment, however long one waits.
     runMessagesFor (interval + 100);
-    before = X11Pointer::topLevelWindows();
-    X11Pointer::moveTo (name.x, name.y);
-    runMessagesFor (60);
-
-    auto windowOpened = false;
-    const auto runWatching = [&] (int ms) { windowOpened = waitForNewWindow (before, ms).has_value() || windowOpened; };
-
-    for (int click = 0; click < 2; ++click)
-    {
-        X11Pointer::setButton (true);
-        runWatching (30);
-        X11Pointer::setButton (false);
-        runWatching (50);
-    }
-
-    runWatching (2 * interval);
-    EXPECT_FALSE (windowOpened) << "a double-click opened a window";
+    ParameterValuesReceived received (*plugin);
+    EXPECT_FALSE (doubleClickOpensAWindow (window.presetName(), 80)) << "a double-click opened a window";
 
     // The editor has the keyboard: a new name and Return rename the file.
-    X11Pointer::type ("warm pad 2", true);
-    EXPECT_TRUE (runMessagesUntil ([&] { return renamed.existsAsFile() && ! lead.exists(); }))
-        << "the preset was not renamed";
-    EXPECT_TRUE (runMessagesUntil ([&] { return savedAttribute (*plugin, "preset_path") == renamed.getFullPathName().toStdString(); }))
-        << savedAttribute (*plugin, "preset_path");
+    EXPECT_TRUE (typeNewPresetName (*plugin, "warm pad 2", lead, renamed)) << savedAttribute (*plugin, "preset_path");
+    runMessagesFor (300);
 
-    presets.deleteRecursively();
+    EXPECT_EQ (received.count.load(), 0) << "values reached the host";
+    for (size_t i = 0; i < edited.size(); ++i)
+        EXPECT_EQ (parameters[(int) i]->getValue(), edited[i]) << parameters[(int) i]->getName (100);
+    EXPECT_EQ (savedAttribute (*plugin, "preset_changed"), "changed");
+    EXPECT_EQ (renamed.loadFileAsString(), stored);
+
+    presetsFolder().deleteRecursively();
+}
+
+// With "Enable animation" on and the big knob moving, the message thread is busy
+// drawing frames and gets to input late: a double-click on the name, at any pace a
+// hand gives it, still opens the name's editor and never the load menu; a single
+// click still opens the menu.
+TEST (Vst3EditorOnDesktop, ADoubleClickOnThePresetNameOpensNoMenuWhileTheAnimationRuns)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    const char* configHome = std::getenv ("XDG_CONFIG_HOME");
+    ASSERT_NE (configHome, nullptr);
+    const auto settings = juce::File (juce::String::fromUTF8 (configHome)).getChildFile ("Vantrel/Vantrel Zirna/plugin.settings");
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+    ASSERT_TRUE (settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                           "<settings><gui enable_animation=\"1\"/></settings>\n"));
+    const auto lead = writeOnlyUserPresetLead();
+    const auto renamed = lead.getSiblingFile ("animated.vantrel");
+
+    auto plugin = loadPlugin (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    BusyHost host (*plugin);
+
+    // The big knob of the first page sweeps to and fro, as automation moves it.
+    auto* depth = parameterNamed (*plugin, "Wow/Flutter - Modulation Depth");
+    ASSERT_NE (depth, nullptr);
+    std::atomic<bool> sweeping { true };
+    std::thread sweep ([&]
+    {
+        for (int step = 0; sweeping; ++step)
+        {
+            depth->setValueNotifyingHost (std::abs ((float) (step % 200) / 100.0f - 1.0f));
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    EditorWindow window (*plugin, { 60, 40 });
+    ASSERT_TRUE (window.waitUntilShown());
+    const auto interval = juce::MouseEvent::getDoubleClickTimeout();
+
+    int msToMenu = 0;
+    ASSERT_TRUE (chooseOnlyUserPreset (*plugin, window, lead, msToMenu)) << savedAttribute (*plugin, "preset_path");
+    std::cout << "[ FIGURES  ] a single click opened the menu " << msToMenu << " ms after it began" << std::endl;
+
+    // The second press from a quarter to three quarters of the interval after the first.
+    int menus = 0;
+    const int doubleClicks = 16;
+
+    for (int i = 0; i < doubleClicks; ++i)
+    {
+        runMessagesFor (interval + 100);
+
+        if (doubleClickOpensAWindow (window.presetName(), interval / 4 + (interval / 2) * (i % 4) / 3))
+        {
+            ++menus;
+            X11Pointer::pressKey ("Escape");
+            runMessagesFor (interval + 100);
+        }
+
+        // Leaves the name's editor without renaming.
+        X11Pointer::pressKey ("Escape");
+    }
+
+    std::cout << "[ FIGURES  ] " << menus << " of " << doubleClicks << " double-clicks opened the menu" << std::endl;
+    EXPECT_EQ (menus, 0);
+
+    // What opened was the name's editor.
+    runMessagesFor (interval + 100);
+    EXPECT_FALSE (doubleClickOpensAWindow (window.presetName(), interval / 2));
+    EXPECT_TRUE (typeNewPresetName (*plugin, "animated", lead, renamed)) << savedAttribute (*plugin, "preset_path");
+
+    sweeping = false;
+    sweep.join();
+    settings.deleteFile();
+    presetsFolder().deleteRecursively();
 }
 
 TEST (Vst3TwoEditorsOnDesktop, EditorsOfTwoInstancesOpenAtOnce)

@@ -4,6 +4,9 @@
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace X11Pointer
 {
 namespace
@@ -13,6 +16,13 @@ Display* display()
 {
     static Display* d = XOpenDisplay (nullptr);
     return d;
+}
+
+void tap (Display* d, KeySym symbol)
+{
+    const auto code = XKeysymToKeycode (d, symbol);
+    XTestFakeKeyEvent (d, code, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, False, CurrentTime);
 }
 } // namespace
 
@@ -40,6 +50,28 @@ void setButton (bool down)
     }
 }
 
+void clickSeries (int clicks, int downMs, int upMs)
+{
+    auto* d = XOpenDisplay (nullptr);
+
+    if (d == nullptr)
+        return;
+
+    for (int i = 0; i < clicks; ++i)
+    {
+        if (i > 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (upMs));
+
+        XTestFakeButtonEvent (d, 1, True, CurrentTime);
+        XSync (d, False);
+        std::this_thread::sleep_for (std::chrono::milliseconds (downMs));
+        XTestFakeButtonEvent (d, 1, False, CurrentTime);
+        XSync (d, False);
+    }
+
+    XCloseDisplay (d);
+}
+
 void type (const char* text, bool pressReturn)
 {
     auto* d = display();
@@ -47,19 +79,12 @@ void type (const char* text, bool pressReturn)
     if (d == nullptr)
         return;
 
-    const auto tap = [d] (KeySym symbol)
-    {
-        const auto code = XKeysymToKeycode (d, symbol);
-        XTestFakeKeyEvent (d, code, True, CurrentTime);
-        XTestFakeKeyEvent (d, code, False, CurrentTime);
-    };
-
     // Latin-1 characters are their own key symbols.
     for (const char* c = text; *c != 0; ++c)
-        tap ((KeySym) (unsigned char) *c);
+        tap (d, (KeySym) (unsigned char) *c);
 
     if (pressReturn)
-        tap (XK_Return);
+        tap (d, XK_Return);
 
     XSync (d, False);
 }

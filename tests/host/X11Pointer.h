@@ -33,6 +33,11 @@ void type (const char* text, bool pressReturn);
     "Tab", "Return"), with Shift held when withShift is set. */
 void pressKey (const char* keyName, bool withShift = false);
 
+/** Clicks the left button clicks times where the pointer is: held downMs each
+    time, released for upMs between two presses. On an X connection of its own,
+    so a thread of its own can click while the message thread is busy. */
+void clickSeries (int clicks, int downMs, int upMs);
+
 /** The viewable windows directly below the root window, bottom to top. */
 std::vector<ScreenWindow> topLevelWindows();
 } // namespace X11Pointer

@@ -1,7 +1,7 @@
 #include "ui/editor/ZEKAudioProcessorEditorBase.h"
 
 #include "ui/dialogs/DialogLayer.h"
-#include "ui/editor/QueuedWindowEvents.h"
+#include "ui/widgets/PendingInput.h"
 #include "ui/panels/MidiLearnDisplay.h"
 #include "ui/widgets/ZEKParametrizable.h"
 
@@ -207,7 +207,7 @@ void ZEKAudioProcessorEditorBase::setScale (float s, bool force)
 //==============================================================================
 void ZEKAudioProcessorEditorBase::timerCallback()
 {
-    ZEK::QueuedWindowEvents::dispatch();
+    ZEK::PendingInput::handleQueued();
     updateEditor();
 }
 

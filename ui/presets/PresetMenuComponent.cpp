@@ -72,6 +72,7 @@ PresetMenuComponent::PresetMenuComponent (PreseteableProcessor* p, PresetManager
 
     shownPresetPath = model.getCurrentPresetFile().getFullPathName();
     presetSelector->setPresetName (model.getCurrentPresetFile().getFileNameWithoutExtension());
+    updateNameEditing (model.getCurrentPresetFile());
     updateNameStyle();
     startTimer (33);
 }
@@ -302,6 +303,10 @@ void PresetMenuComponent::stepPreset (int step)
 
 void PresetMenuComponent::showPresetMenu (const MouseEvent& e)
 {
+    // The label opens its editor on the second press's release: whether the name can
+    // be edited is settled at every press.
+    updateNameEditing (model.getCurrentPresetFile());
+
     if (e.mods.isLeftButtonDown())
     {
         // It may be the first press of a double-click, which edits the name in place:
@@ -398,7 +403,11 @@ void PresetMenuComponent::renamePreset (const String& newName)
     if (! PresetManagerModel::isValidName (newName))
         ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "Rename preset", "Invalid preset name");
     else if (model.renameCurrentPreset (newName))
+    {
+        // Nothing was loaded: the changes stay, and the bar follows the renamed file.
+        applyPresetChange (model.getCurrentPresetFile().getFullPathName());
         return;
+    }
 
     // Refused: once the label has taken the typed text, it shows the file's name again.
     asyncGuard.post ([this]
@@ -419,8 +428,14 @@ void PresetMenuComponent::applyPresetChange (const String& presetPath)
 {
     shownPresetPath = presetPath;
     presetSelector->setPresetName (File::createFileWithoutCheckingPath (presetPath).getFileNameWithoutExtension());
-    presetSelector->nameLabel.setEditable (false, true, true);
+    updateNameEditing (File::createFileWithoutCheckingPath (presetPath));
     markMenusOutOfDate();
+}
+
+void PresetMenuComponent::updateNameEditing (const File& preset)
+{
+    // A factory preset keeps its name, so its name opens no editor.
+    presetSelector->nameLabel.setEditable (false, ! model.isFactoryPreset (preset), true);
 }
 
 void PresetMenuComponent::timerCallback()
@@ -718,6 +733,7 @@ void PresetMenuComponent::savePresetToFile (const File& file)
         return;
     }
 
+    model.presetFileWritten (file);
     markMenusOutOfDate();
     model.loadPreset (file, false);
 }
@@ -746,7 +762,7 @@ void PresetMenuComponent::overwriteCurrentPreset()
             written = xml != nullptr && writePresetXml (*xml, file);
 
             if (written)
-                model.changed = false;
+                model.presetFileWritten (file);
         }
         else
         {

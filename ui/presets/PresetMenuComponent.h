@@ -8,7 +8,8 @@
 // in place; so that the menu's window never takes its second click, the main
 // menu opens once the system's double-click interval has passed without a
 // second press. The arrows step through the
-// presets in menu order, and editing the name renames the current preset. The
+// presets in menu order, and editing the name renames the current preset (not a
+// factory one, whose name opens no editor) without loading it again. The
 // bar also holds the dialogs of its commands and those the editor's main menu
 // starts: load a preset file, delete the current preset, import a folder.
 //
@@ -162,6 +163,8 @@ private:
     void showPresetMidiLearnMenu (const String& title, const ZEKMidiMapping& mapping);
     void renamePreset (const String& newName);
     void applyPresetChange (const String& presetPath);
+    /** The name opens its in-place editor unless preset is a factory one. */
+    void updateNameEditing (const File& preset);
     void updateNameStyle();
 
     void saveNewPreset (const String& bank, const String& name);

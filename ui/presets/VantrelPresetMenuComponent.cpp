@@ -61,6 +61,7 @@ VantrelPresetMenuComponent::VantrelPresetMenuComponent (PresetManagerModel& pres
     shownPresetPath = model.getCurrentPresetFile().getFullPathName();
     nameLabel.setText (presetNameOf (shownPresetPath), dontSendNotification);
 
+    updateNameEditing();
     updateNameStyle();
     startTimer (33);
 }
@@ -151,6 +152,10 @@ void VantrelPresetMenuComponent::mouseDown (const MouseEvent& e)
 {
     if (e.eventComponent != &nameLabel)
         return;
+
+    // The label opens its editor on the second press's release: whether the name can
+    // be edited is settled at every press, with the preset current at that moment.
+    updateNameEditing();
 
     // A left press may be the first half of a double-click, which edits the name in
     // place: the menu's window would take the second click, so the menu waits.
@@ -342,8 +347,11 @@ void VantrelPresetMenuComponent::writeNewPreset (const File& file)
         return;
     }
 
+    // A new file is loaded. The current preset's own file is not: it now holds the
+    // current state, and its changed mark goes at once.
     model.loadPreset (file, false);
     rebuildMenus();
+    updateNameStyle();
 }
 
 void VantrelPresetMenuComponent::showWarning (const String& title, const String& message)
@@ -418,6 +426,13 @@ void VantrelPresetMenuComponent::showPresetName (const String& path)
     discardNameEdit();
     shownPresetPath = path;
     nameLabel.setText (presetNameOf (path), dontSendNotification);
+    updateNameEditing();
+}
+
+void VantrelPresetMenuComponent::updateNameEditing()
+{
+    // A factory preset keeps its name, so its name opens no editor.
+    nameLabel.setEditable (false, ! model.isFactoryPreset (model.getCurrentPresetFile()), true);
 }
 
 void VantrelPresetMenuComponent::discardNameEdit()
@@ -497,7 +512,9 @@ void VantrelPresetMenuComponent::editorHidden (Label* label, TextEditor& editor)
         return;
     }
 
-    // The reload under the new name has shown it; the list now holds the new file.
+    // Nothing was loaded: the sound and the changed mark stay, the name is the new one
+    // and the list holds the renamed file.
+    showPresetName (model.getCurrentPresetFile().getFullPathName());
     rebuildMenus();
 }
 

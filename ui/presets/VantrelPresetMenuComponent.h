@@ -22,7 +22,9 @@ namespace juce
     preset folders); the save button offers "Overwrite current preset" and
     "Save as new preset..."; the load button opens a file chooser; previous and
     next step through the presets in menu order. A double-click on the name
-    edits it in place and renames the current preset file. So that the menu's
+    edits it in place and renames the current preset file (a factory preset's name
+    opens no editor); the renamed file becomes the current preset without being
+    loaded again, so the sound and its unsaved changes stay. So that the menu's
     window never takes the second click of a double-click, a left click opens
     the menu only once the system's double-click interval has passed without a
     second press; a right press opens it at once.
@@ -82,8 +84,9 @@ public:
 
     void labelTextChanged (Label*) override {}
     void editorShown (Label*, TextEditor&) override {}
-    /** The in-place editor closed: a new name renames the current preset file. A name
-        the model refuses shows a warning and puts the old name back. */
+    /** The in-place editor closed: a new name renames the current preset file, which
+        stays current with its changes. A name the model refuses shows a warning and
+        puts the old name back. */
     void editorHidden (Label* label, TextEditor& editor) override;
 
     /** Every 33 ms: catches up with a current preset set without a notification and
@@ -138,6 +141,9 @@ private:
     void followCurrentPreset();
     /** Closes the in-place editor without renaming anything. */
     void discardNameEdit();
+    /** The name opens its in-place editor on a double-click unless the current preset
+        is a factory one, which keeps its name. */
+    void updateNameEditing();
     void writeNewPreset (const File& file);
     void showWarning (const String& title, const String& message);
 

@@ -14,10 +14,13 @@ namespace ZEK
     Watches the presses on one component. The first press of a series arms it;
     when the system's double-click interval (juce::MouseEvent::getDoubleClickTimeout())
     has passed without a further press, the action runs, once. A further press of
-    the same series (a double-click), cancel(), destruction, and a component that
-    was on the screen at the press and has left it since (hidden, its window
-    closed or minimised) drop a waiting action. Time comes from ZEK::EditorClock,
-    so tests can move it by hand. Message thread.
+    the same series (a double-click: its click count, which JUCE takes from the
+    presses' own event times), cancel(), destruction, and a component that was on
+    the screen at the press and has left it since (hidden, its window closed or
+    minimised) drop a waiting action. Before the action runs, the input that has
+    arrived meanwhile is handled (ZEK::PendingInput), so a second press that a
+    busy message thread has not got to yet still makes a double-click. Time comes
+    from ZEK::EditorClock, so tests can move it by hand. Message thread.
 
         ZEK::DeferredSingleClick nameClick { nameLabel, [this] { showMenu(); } };
         ...
@@ -42,12 +45,15 @@ public:
 
 private:
     void timerCallback() override;
+    bool leftTheScreen() const;
 
     juce::Component::SafePointer<juce::Component> component;
     std::function<void()> action;
-    double pressedAtMs = 0.0;
+    double pressedAtMs = 0.0;    // on the editor clock
+    int presses = 0;
     bool showingAtPress = false;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DeferredSingleClick)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeferredSingleClick)
 };
 } // namespace ZEK

@@ -183,6 +183,24 @@ TEST_F (InstalledPresets, NewInstanceStartsFromTheInitialFactoryPreset)
     EXPECT_EQ (keys->getStringAttribute (paramIds::input_mode), "1");
 }
 
+// The initial preset is found by its path: renaming it would leave every later
+// instance without it, so it keeps its name.
+TEST_F (InstalledPresets, TheInitialPresetKeepsItsNameForEveryLaterInstance)
+{
+    ASSERT_TRUE (sourcePresets.copyDirectoryTo (installedPresets()));
+    const auto initial = installedPresets().getChildFile ("Factory/FX/Radide.vantrel");
+
+    auto first = std::make_unique<VantrelZirnaAudioProcessor>();
+    ASSERT_EQ (first->presetManager->getCurrentPresetFile(), initial);
+    EXPECT_FALSE (first->presetManager->renameCurrentPreset ("My Radide"));
+    EXPECT_TRUE (initial.existsAsFile());
+    EXPECT_FALSE (initial.getSiblingFile ("My Radide.vantrel").exists());
+
+    auto later = std::make_unique<VantrelZirnaAudioProcessor>();
+    EXPECT_EQ (later->presetManager->getCurrentPresetFile(), initial);
+    EXPECT_FALSE (later->presetManager->changed);
+}
+
 TEST_F (InstalledPresets, WithoutTheInitialPresetEveryParameterKeepsItsDefault)
 {
     auto pOwner = std::make_unique<VantrelZirnaAudioProcessor>(); // the chain is too large for the stack

@@ -1,6 +1,7 @@
 // Renaming the current preset through the name label's own in-place editor, in
-// a real window: a double-click opens it, Return renames, Escape keeps the name,
-// and a preset that changes while the name is being edited drops the edit.
+// a real window: a double-click opens it (not on a factory preset's name), Return
+// renames, Escape keeps the name, and a preset that changes while the name is
+// being edited drops the edit.
 #include "tests/ui/presets/NameClickTiming.h"
 #include "tests/ui/presets/PresetBarTestSupport.h"
 
@@ -79,4 +80,38 @@ TEST_F (PresetBarOnDesktop, DoubleClickOnTheNameEditsItAndASingleClickOpensTheMe
     EXPECT_EQ (model().getCurrentPresetFile(), user ("Mine/Renamed.vantrel"));
     EXPECT_EQ (storedGain (user ("Mine/Renamed.vantrel")), 4.0f);
     EXPECT_FALSE (lead.exists());
+}
+
+// A factory preset keeps its name: a double-click on it opens no editor (and, being
+// a double-click, no menu); on a user preset's name it opens one.
+TEST_F (PresetBarOnDesktop, DoubleClickOnAFactoryPresetsNameOpensNoEditor)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+
+    const auto radide = writePreset (factory ("FX/Radide.vantrel"), 3.0f, true);
+    const auto lead = writePreset (user ("Mine/Lead.vantrel"), 4.0f);
+    model().loadPreset (radide, false);
+    makeBar();
+    bar->setBounds (0, 0, 300, 35);
+    UiTest::DesktopWindow window (*bar);
+    auto& label = bar->getNameLabel();
+    const auto name = label.getBounds().getCentre().toFloat();
+    const auto before = treeOf (presets);
+
+    window.clickAt (name);
+    window.clickAt (name);
+    EXPECT_FALSE (label.isBeingEdited());
+    clock.advance (3.0 * juce::MouseEvent::getDoubleClickTimeout());
+    runMessageLoopFor (40);
+    settle();
+    EXPECT_TRUE (dialogs.requests.empty()) << "a double-click opened a menu";
+    EXPECT_EQ (treeOf (presets), before);
+
+    // The next preset is a user one: its name opens the editor.
+    runMessageLoopFor (juce::MouseEvent::getDoubleClickTimeout() + 50);
+    model().loadPreset (lead, false);
+    window.clickAt (name);
+    window.clickAt (name);
+    EXPECT_TRUE (label.isBeingEdited());
+    label.hideEditor (true);
 }

@@ -311,12 +311,23 @@ TEST_F (PresetTree, EditingTheNameRenamesTheCurrentPresetOrRefusesABadName)
     EXPECT_TRUE (lead.existsAsFile());
     EXPECT_TRUE (dialogs.requests.empty());
 
+    // Renamed with unsaved changes: nothing is loaded again, the changes stay.
+    processor.set ("gain", 9.0f);
     strip().onNameEdited ("Bass");
     const auto bass = folder.getChildFile ("User/Mine/Bass.vantrel");
     EXPECT_TRUE (bass.existsAsFile());
     EXPECT_FALSE (lead.existsAsFile());
     EXPECT_EQ (model().getCurrentPresetFile(), bass);
     EXPECT_EQ (strip().nameLabel.getText(), "Bass");
+    EXPECT_EQ (processor.get ("gain"), 9.0f);
+    EXPECT_TRUE (model().changed.load());
+    EXPECT_TRUE (strip().nameLabel.isEditableOnDoubleClick());
+
+    // A factory preset keeps its name: its name opens no editor.
+    ASSERT_TRUE (model().loadPreset (radide, false));
+    EXPECT_FALSE (strip().nameLabel.isEditableOnDoubleClick());
+    ASSERT_TRUE (model().loadPreset (bass, false));
+    EXPECT_TRUE (strip().nameLabel.isEditableOnDoubleClick());
 
     for (const char* bad : { "../Bass", "", "Sub/Bass" })
     {

@@ -582,21 +582,35 @@ TEST_F (PresetBar, SaveAsNewUnderAnotherPresetsNameAsksBeforeReplacingIt)
     }
 }
 
-TEST_F (PresetBar, SaveAsNewUnderTheCurrentPresetsOwnNameWritesItWithoutReloading)
+// The current preset's own file then holds exactly the current sound: the name turns
+// plain, as after "Overwrite current preset".
+TEST_F (PresetBar, SaveAsNewUnderTheCurrentPresetsOwnNameWritesItAndClearsTheChangedMark)
 {
     const auto lead = writePreset (user ("Mine/Lead.vantrel"), 5.0f);
     makeBar();
     loadAndEdit (lead, 9.0f);
+    bar->timerCallback();
+    ASSERT_TRUE (nameIsItalic());
 
     dialogs.then (DialogAnswer::menuPath ({ "Save as new preset..." }))
         .then (DialogAnswer::button (1, { { "bank_name", "Mine" }, { "preset_name", "Lead" } }));
     press (bar->getSaveButton());
-    bar->timerCallback();
 
     EXPECT_EQ (dialogs.last().alert.title, "NEW PRESET"); // no question followed
     EXPECT_EQ (storedGain (lead), 9.0f);
     EXPECT_EQ (model().getCurrentPresetFile(), lead);
-    EXPECT_TRUE (model().changed.load());
+    EXPECT_FALSE (model().changed.load());
+    EXPECT_FALSE (nameIsItalic());
+    bar->timerCallback();
+    EXPECT_FALSE (nameIsItalic());
+
+    // Saved under another name, the current preset keeps its mark until that file
+    // is loaded.
+    processor.set ("gain", 2.0f);
+    bar->timerCallback();
+    ASSERT_TRUE (nameIsItalic());
+    EXPECT_TRUE (model().savePresetAs (user ("Mine/Copy.vantrel")));
+    bar->timerCallback();
     EXPECT_TRUE (nameIsItalic());
 }
 
@@ -689,12 +703,23 @@ TEST_F (PresetBar, RenameMovesTheFileOrRefusesTheNameAndKeepsEverything)
             expectWarning (dialogs.last(), "Rename preset", c.refusal);
     }
 
+    // A new name with unsaved changes: the file moves as it was, the sound, the
+    // parameter values and the changed mark stay.
+    processor.set ("gain", 9.0f);
+    bar->timerCallback();
+    ASSERT_TRUE (nameIsItalic());
+
     typeAndReturn ("Lead 2");
     const auto renamed = user ("Mine/Lead 2.vantrel");
     EXPECT_FALSE (lead.exists());
     EXPECT_EQ (storedGain (renamed), 4.0f);
     EXPECT_EQ (model().getCurrentPresetFile(), renamed);
     EXPECT_EQ (shownName(), "Lead 2");
+    EXPECT_EQ (processor.get ("gain"), 9.0f);
+    EXPECT_TRUE (model().changed.load());
+    EXPECT_TRUE (nameIsItalic());
+    bar->timerCallback();
+    EXPECT_TRUE (nameIsItalic());
 
     // The list follows the rename, so stepping still works from the renamed preset.
     press (bar->getPreviousButton());
@@ -893,4 +918,20 @@ TEST_F (PresetBar, NameLabelIsSetUpForInPlaceEditing)
     // The buttons become children only when they get their images.
     EXPECT_EQ (bar->getLoadButton().getParentComponent(), nullptr);
     EXPECT_TRUE (bar->getLoadButton().isEnabled());
+
+    // A factory preset keeps its name: its name opens no editor, also when the file
+    // turns into a factory preset while it is current (settled at the press).
+    const auto f = writePreset (factory ("F.vantrel"), 3.0f, true);
+    const auto u = writePreset (user ("Mine/U.vantrel"), 4.0f);
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+
+    for (const auto& [file, factoryMark] : { std::pair { f, true }, std::pair { u, false }, std::pair { u, true } })
+    {
+        model().loadPreset (file, false);
+        writePreset (file, 3.0f, factoryMark);
+        bar->mouseDown (mouseDownOn (label, left));
+        EXPECT_EQ (label.isEditableOnDoubleClick(), ! factoryMark) << file.getFileName() << " " << factoryMark;
+        EXPECT_TRUE (label.doesLossOfFocusDiscardChanges());
+    }
+
 }

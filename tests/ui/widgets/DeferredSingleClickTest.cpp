@@ -1,15 +1,18 @@
 // A click that waits for the double-click interval: it acts once that interval
 // (the system's, whatever it is set to) has passed without another press, never
 // for a double or triple click, and not once its control has left the screen.
+// A second press decides, however late a busy message thread gets to it.
 #include <gtest/gtest.h>
 
 #include "framework/PostedMessages.h"
 #include "support/FakeClock.h"
 #include "support/UiTestSupport.h"
 #include "ui/widgets/DeferredSingleClick.h"
+#include "ui/widgets/PendingInput.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -37,8 +40,13 @@ struct Presses
     void press (double ms, int clicks)
     {
         at (ms);
-        deferred.pressed (UiTest::makeMouseEvent (control, { 5.0f, 5.0f },
-                                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), clicks));
+        deferred.pressed (pressEvent (clicks));
+    }
+
+    juce::MouseEvent pressEvent (int clicks)
+    {
+        return UiTest::makeMouseEvent (control, { 5.0f, 5.0f },
+                                       juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), clicks);
     }
 
     FakeClock clock;
@@ -103,6 +111,68 @@ TEST (DeferredSingleClick, ActsOnceTheSystemIntervalHasPassedAndNeverForADoubleC
             p.at (2 * t);
             EXPECT_EQ (p.actions, 0);
         }
+    }
+}
+
+/** Stands in for the window system's input: the press the busy message thread has
+    not handled yet, handed over when the click asks for the input waiting. */
+struct LateInput
+{
+    LateInput() { ZEK::PendingInput::setHandler (&handle); }
+    ~LateInput()
+    {
+        ZEK::PendingInput::setHandler (nullptr);
+        waiting() = nullptr;
+    }
+
+    static std::function<void()>& waiting()
+    {
+        static std::function<void()> press;
+        return press;
+    }
+
+    static void handle()
+    {
+        if (auto press = std::exchange (waiting(), nullptr))
+            press();
+    }
+};
+
+TEST (DeferredSingleClick, ASecondPressTheBusyThreadHasNotHandledYetStillMakesADoubleClick)
+{
+    juce::Component control;
+    const auto t = (double) juce::MouseEvent::getDoubleClickTimeout();
+    LateInput late;
+
+    {
+        // The second press came within the interval, but the thread is busy until long
+        // after it: the press is handled first, and its click count makes a double-click.
+        Presses p (control);
+        p.press (0, 1);
+        LateInput::waiting() = [&] { p.deferred.pressed (p.pressEvent (2)); };
+        p.at (t + 250);
+        EXPECT_EQ (p.actions, 0);
+        EXPECT_FALSE (p.deferred.isWaiting());
+        p.at (4 * t);
+        EXPECT_EQ (p.actions, 0);
+    }
+    {
+        // What waited was the first press of a new series: its own wait starts.
+        Presses p (control);
+        p.press (0, 1);
+        LateInput::waiting() = [&] { p.deferred.pressed (p.pressEvent (1)); };
+        p.at (t + 250);
+        EXPECT_EQ (p.actions, 0);
+        EXPECT_TRUE (p.deferred.isWaiting());
+        p.at (2 * t + 250);
+        EXPECT_EQ (p.actions, 1);
+    }
+    {
+        // Nothing waiting: the click acts once the interval is over.
+        Presses p (control);
+        p.press (0, 1);
+        p.at (t);
+        EXPECT_EQ (p.actions, 1);
     }
 }
 

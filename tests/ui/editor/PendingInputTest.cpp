@@ -6,7 +6,7 @@
 
 namespace
 {
-using QueuedWindowEventsOnDesktop = ProductEditorFixture;
+using PendingInputOnDesktop = ProductEditorFixture;
 } // namespace
 
 // The real pointer moves onto the Input knob and, before the event loop looks
@@ -15,7 +15,7 @@ using QueuedWindowEventsOnDesktop = ProductEditorFixture;
 // with it into Xlib's queue, leaving nothing to read. This is what happens
 // when the pointer moves while JUCE waits on its timers for the pointer's
 // position or a painted image's completion.
-TEST_F (QueuedWindowEventsOnDesktop, APointerRestingOnAKnobShowsItsHintAndBubble)
+TEST_F (PendingInputOnDesktop, APointerRestingOnAKnobShowsItsHintAndBubble)
 {
     ZIRNA_REQUIRE_DISPLAY();
 
