@@ -47,9 +47,6 @@
 #include <time.h>
 #include <vector>
 
-// The plug-in's factory function, which JUCE's wrappers call (plugin/PluginEntry.cpp).
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace juce
 {
 // JUCE's dispatcher of the next message on the system queue, the one its own

@@ -293,14 +293,16 @@ TEST_F (PresetModel, TypedNamesNeverReachAnotherFolderOrFile)
     folder.getSiblingFile ("outside").deleteRecursively();
     const auto before = snapshot (folder.getParentDirectory());
 
-    for (const juce::String name : { juce::String(), juce::String (".."), juce::String ("../Lead"), juce::String ("a/b"),
+    for (const auto& name : { juce::String(), juce::String (".."), juce::String ("../Lead"), juce::String ("a/b"),
                                      juce::String ("a\\b"), juce::String ("~x"), juce::String ("c:d"),
                                      juce::String ("tab\there"), juce::String ("line\nbreak"), juce::String ("Other") })
     {
         EXPECT_FALSE (model().renameCurrentPreset (name)) << name;
 
         if (name != "Other")
+        {
             EXPECT_EQ (model().getUserBankFolder (name), juce::File()) << name;
+        }
 
         EXPECT_EQ (snapshot (folder.getParentDirectory()), before) << name;
         EXPECT_EQ (model().getCurrentPresetFile(), lead);

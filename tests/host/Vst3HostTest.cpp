@@ -571,6 +571,31 @@ struct TwoEditors
     bool open = false;
 };
 
+/** The editor's settings file ("plugin.settings") as a user left it, with these
+    attributes of its "gui" element; removed when it goes, after the editor has
+    closed and written it, so the tests that follow start without one. */
+class EditorSettings
+{
+public:
+    explicit EditorSettings (const char* guiAttributes)
+    {
+        if (const char* configHome = std::getenv ("XDG_CONFIG_HOME"))
+        {
+            file = juce::File (juce::String::fromUTF8 (configHome)).getChildFile ("Vantrel/Vantrel Zirna/plugin.settings");
+            written = file.getParentDirectory().createDirectory()
+                      && file.replaceWithText (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings><gui ")
+                                               + guiAttributes + "/></settings>\n");
+        }
+    }
+
+    ~EditorSettings() { file.deleteFile(); }
+
+    bool written = false;
+
+private:
+    juce::File file;
+};
+
 /** Processes noise blocks on an audio thread and, from another thread, moves
     every parameter but "Power" to random values through the host, for as long
     as it lives. */
@@ -870,12 +895,8 @@ TEST (Vst3EditorOnDesktop, ADoubleClickOnThePresetNameOpensNoMenuWhileTheAnimati
     ZIRNA_REQUIRE_DISPLAY();
     ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
 
-    const char* configHome = std::getenv ("XDG_CONFIG_HOME");
-    ASSERT_NE (configHome, nullptr);
-    const auto settings = juce::File (juce::String::fromUTF8 (configHome)).getChildFile ("Vantrel/Vantrel Zirna/plugin.settings");
-    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
-    ASSERT_TRUE (settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                           "<settings><gui enable_animation=\"1\"/></settings>\n"));
+    const EditorSettings settings ("enable_animation=\"1\"");
+    ASSERT_TRUE (settings.written);
     const auto lead = writeOnlyUserPresetLead();
     const auto renamed = lead.getSiblingFile ("animated.vantrel");
 
@@ -933,7 +954,6 @@ TEST (Vst3EditorOnDesktop, ADoubleClickOnThePresetNameOpensNoMenuWhileTheAnimati
 
     sweeping = false;
     sweep.join();
-    settings.deleteFile();
     presetsFolder().deleteRecursively();
 }
 
@@ -1269,19 +1289,8 @@ TEST (Vst3EditorOnDesktop, TheHintAndTheBubbleShowEachTimeThePointerComesToRestO
     ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
 
     // The editor as a user left it: "Medium", animation on.
-    const char* configHome = std::getenv ("XDG_CONFIG_HOME");
-    ASSERT_NE (configHome, nullptr);
-    const auto settings = juce::File (juce::String::fromUTF8 (configHome)).getChildFile ("Vantrel/Vantrel Zirna/plugin.settings");
-    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
-    ASSERT_TRUE (settings.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                           "<settings><gui size=\"2\" enable_animation=\"1\"/></settings>\n"));
-
-    // Gone again once the editor has closed (and written it), for the tests that follow.
-    struct RemovedLater
-    {
-        juce::File file;
-        ~RemovedLater() { file.deleteFile(); }
-    } removedLater { settings };
+    const EditorSettings settings ("size=\"2\" enable_animation=\"1\"");
+    ASSERT_TRUE (settings.written);
 
     auto plugin = loadPlugin (48000.0, 256);
     ASSERT_NE (plugin, nullptr);

@@ -86,8 +86,10 @@ struct GenericPresetBar : ::testing::Test
                                                              : juce::ModifierKeys::leftButtonModifier));
 
         if (! right)
+        {
             EXPECT_TRUE (UiTest::passDoubleClickInterval (clock, [&] { return dialogs.requests.size() > before; }))
                 << "no menu after a left click";
+        }
 
         settle();
     }

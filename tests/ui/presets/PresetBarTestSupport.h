@@ -119,8 +119,10 @@ struct Fixture : ::testing::Test
         bar->mouseDown (mouseDownOn (bar->getNameLabel(), mods));
 
         if (mods.isLeftButtonDown())
+        {
             EXPECT_TRUE (UiTest::passDoubleClickInterval (clock, [&] { return dialogs.requests.size() > before; }))
                 << "no menu after a left click";
+        }
 
         settle();
     }
