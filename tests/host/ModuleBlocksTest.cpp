@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 using namespace Steinberg;
 
@@ -85,7 +86,8 @@ TEST (ModuleBlocks, BlocksLongerThanPreparedSoundAsTheSameSignalInPreparedBlocks
         }
 
         // Both saved the same values: every change was applied, the last one last.
-        EXPECT_EQ (whole.getState(), inBlocks.getState()) << length;
+        const auto wholeState = whole.getState(), blocksState = inBlocks.getState();
+        EXPECT_EQ (std::string (wholeState.begin(), wholeState.end()), std::string (blocksState.begin(), blocksState.end())) << length;
     }
 }
 

@@ -4,7 +4,8 @@
 // controller's setComponentState) and the controller's parameter calls come on the
 // host thread, process with parameter changes on the audio thread. Under the thread
 // sanitizer any unguarded access shows; in every build the output stays finite and
-// every state saved along the way restores exactly. Half of the restores hold values
+// every state saved along the way restores exactly, and instances the host adds
+// meanwhile start with every value in their state. Half of the restores hold values
 // the module must correct (out of range, off their steps), which it writes back into
 // the parameter tree while the message thread may be reading it. ZIRNA_MODULE_RACE_SECONDS sets
 // how long it runs (5 s unless told).
@@ -19,6 +20,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -47,6 +49,26 @@ std::vector<char> withOddValues (std::vector<char> state)
             state[i + key.size()] = '9';
 
     return state;
+}
+
+/** Whether every parameter in the state holds a value. */
+bool holdsEveryValue (const std::vector<char>& state)
+{
+    const std::string text (state.begin(), state.end());
+    const std::string param = "<PARAM id=\"param";
+    size_t params = 0;
+
+    for (auto at = text.find (param); at != std::string::npos; at = text.find (param, at + 1))
+    {
+        const auto end = text.find ('>', at);
+
+        if (end == std::string::npos || text.substr (at, end - at).find (" value=\"") == std::string::npos)
+            return false;
+
+        ++params;
+    }
+
+    return params >= 55;
 }
 } // namespace
 
@@ -104,6 +126,7 @@ TEST (ModuleThreaded, StateAndControllerCallsOnAHostThreadWhileAutomatedAudioRun
     std::vector<std::vector<char>> saved;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (raceSeconds());
     long calls = 0;
+    int instancesAdded = 0;
 
     while (std::chrono::steady_clock::now() < end)
     {
@@ -116,6 +139,17 @@ TEST (ModuleThreaded, StateAndControllerCallsOnAHostThreadWhileAutomatedAudioRun
         const auto& earlier = saved[random() % saved.size()];
         module.setState (calls % 2 == 0 ? earlier : withOddValues (earlier));
         module.setComponentState (state);
+
+        // Now and then the host adds another instance and removes it again, as when a
+        // track is added while the project plays: the new one starts whole, every
+        // value in its state.
+        if (calls % 100 == 99)
+        {
+            BareModule added (blockSize);
+            ASSERT_EQ (added.error(), "");
+            EXPECT_TRUE (holdsEveryValue (added.getState())) << "an instance made while another played";
+            ++instancesAdded;
+        }
 
         // A host does other work between its calls.
         std::this_thread::sleep_for (std::chrono::microseconds (random() % 3000));
@@ -135,6 +169,9 @@ TEST (ModuleThreaded, StateAndControllerCallsOnAHostThreadWhileAutomatedAudioRun
     EXPECT_TRUE (finite.load());
     EXPECT_GT (blocks.load(), 0);
     EXPECT_GT (calls, 0);
+    EXPECT_TRUE (holdsEveryValue (module.getState()));
+    std::cout << "[ FIGURES  ] " << calls << " rounds of host calls, " << blocks.load() << " blocks, "
+              << instancesAdded << " instances added" << std::endl;
 
     // With the audio stopped, every state the host saved on the way comes back exactly.
     for (size_t i = 0; i < saved.size(); ++i)
