@@ -22,9 +22,11 @@ fuzz_seconds="${ZIRNA_FUZZ_SECONDS:-60}"
 
 "$root/scripts/deps.sh"
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp"
+# Sanitizer reports name file and line through LLVM's symbolizer (Debian's llvm-14).
+symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:external_symbolizer_path=$symbolizer"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/sanitizers/ubsan.supp:external_symbolizer_path=$symbolizer"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/sanitizers/tsan.supp:external_symbolizer_path=$symbolizer"
 # Editor tests that need a display fail, rather than skip, without one.
 export ZIRNA_REQUIRE_DISPLAY=1
 
