@@ -80,8 +80,7 @@ public:
 FileChooserWindow::FileChooserWindow (const FileChooserRequest& request,
                                       std::function<void (const juce::Array<juce::File>&)> onChosen)
     : juce::ResizableWindow (request.title, false),
-      // As juce::FileChooser: a pattern of blanks shows every file, and folders are
-      // listed by name only when they can be chosen.
+      // The filter juce::FileChooser makes for its own box (a pattern of blanks shows every file).
       filter (isSet (request.flags, juce::FileBrowserComponent::canSelectFiles)
                   ? (request.patterns.containsNonWhitespaceChars() ? request.patterns : juce::String ("*"))
                   : juce::String(),
