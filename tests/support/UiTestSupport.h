@@ -70,6 +70,35 @@ juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> 
     window of its own; null when none is showing. */
 juce::AlertWindow* newestAlert();
 
+/** The first component of this type inside parent, at any depth; null when there is none. */
+template <typename ComponentType>
+ComponentType* findChild (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* found = dynamic_cast<ComponentType*> (child))
+            return found;
+
+        if (auto* found = findChild<ComponentType> (*child))
+            return found;
+    }
+
+    return nullptr;
+}
+
+/** The newest window of this type on the desktop (a file chooser, say); null when there is none. */
+template <typename WindowType>
+WindowType* newestWindowOf()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* window = dynamic_cast<WindowType*> (desktop.getComponent (i)))
+            return window;
+
+    return nullptr;
+}
+
 /** Moves clock past the system's double-click interval and runs the message loop
     until done() holds, for at most two seconds: a left click that waits for that
     interval acts on its next look at the clock. False when done() never held. */

@@ -1,5 +1,6 @@
 #include "ui/dialogs/DialogLayer.h"
 
+#include "ui/dialogs/FileChooserWindow.h"
 #include "ui/dialogs/KeyboardFocusGrab.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -123,6 +124,19 @@ juce::Component* editorOf (juce::Component& owner)
         return editor;
 
     return owner.findParentComponentOfClass<juce::AudioProcessorEditor>();
+}
+
+// What an alert of owner is drawn inside: the plug-in editor or the file chooser
+// window the owner lies in, or null.
+juce::Component* alertHostOf (juce::Component& owner)
+{
+    if (auto* editor = editorOf (owner))
+        return editor;
+
+    if (auto* chooser = dynamic_cast<FileChooserWindow*> (&owner))
+        return chooser;
+
+    return owner.findParentComponentOfClass<FileChooserWindow>();
 }
 
 bool hasKey (const DialogButton& button, const juce::KeyPress& key)
@@ -335,11 +349,12 @@ struct DialogLayer::Outcome
 };
 
 // The dimmed cover of an editor that its alerts are drawn on: one per editor,
-// shared by the editor's open alerts and deleted with the last of them. It
-// covers the whole editor, above every other child, and follows its size. It
-// takes the clicks meant for that editor and gives the keyboard to the newest
-// alert, which alone takes input; other editors of the process and the host go
-// on working.
+// shared by the editor's open alerts and file choosers and deleted with the last
+// of them. It covers the whole editor, above every other child, and follows its
+// size. It takes the clicks meant for that editor and gives the keyboard to the
+// newest alert, which alone takes input, or brings the editor's file chooser
+// back to the front; other editors of the process and the host go on working.
+// A file chooser window's questions are drawn on a cover of that window.
 class DialogLayer::Overlay : public juce::Component,
                              private juce::ComponentListener
 {
@@ -385,10 +400,20 @@ public:
         }
     }
 
+    /** Keeps a file chooser window of the editor, to bring it to the front on a click. */
+    void addWindow (juce::Component& window)
+    {
+        windows.add (&window);
+    }
+
     /** A click on the cover, or on an alert below the newest one. */
     void mouseDown (const juce::MouseEvent&) override
     {
         focusNewestAlert();
+
+        for (auto& window : windows)
+            if (window != nullptr && window->isVisible())
+                window->toFront (true);
     }
 
     void childrenChanged() override
@@ -428,6 +453,7 @@ private:
     static constexpr int edgeMargin = 12;
 
     juce::Component::SafePointer<juce::Component> editor;
+    juce::Array<juce::Component::SafePointer<juce::Component>> windows;
 };
 
 // The keys of an alert window that answer it without JUCE's modal state: Escape
@@ -537,7 +563,7 @@ struct DialogLayer::Pending : private juce::ComponentListener
 
     DialogRequest request;
     juce::Component::SafePointer<juce::Component> owner;
-    juce::Component::SafePointer<juce::Component> editor; // the editor the alert is drawn in, if any
+    juce::Component::SafePointer<juce::Component> editor; // the editor (or chooser window) it covers, if any
     bool scripted = false;  // shown to a responder rather than in a window
     bool answered = false;  // an answer is on its way to the callback
 
@@ -550,7 +576,8 @@ struct DialogLayer::Pending : private juce::ComponentListener
     std::shared_ptr<Overlay> overlay;          // before window: the window leaves it first
     std::unique_ptr<AlertKeys> keys;           // before window: it listens to the window's parts
     std::unique_ptr<juce::AlertWindow> window;
-    std::unique_ptr<juce::FileChooser> chooser;
+    std::unique_ptr<juce::FileChooser> chooser;          // the desktop's own chooser
+    std::unique_ptr<FileChooserWindow> chooserWindow;    // or ours
     juce::Component::SafePointer<juce::Component> menuWindow;
 };
 
@@ -714,8 +741,7 @@ bool DialogLayer::answer (int requestId, const DialogAnswer& answer)
         installedResponder->answerDoesNotFit (pending->request, whyNot);
 
     // The answer reaches the caller from the message loop, as a user's would.
-    pending->answered = true;
-    juce::MessageManager::callAsync ([requestId, outcome = std::move (outcome)] { finish (requestId, outcome); });
+    finishSoon (*pending, std::move (outcome));
     return true;
 }
 
@@ -794,30 +820,63 @@ void DialogLayer::showWindow (Pending& pending)
             break;
 
         case DialogRequest::Kind::fileChooser:
-        {
-            const auto& request = pending.request.fileChooser;
-            pending.chooser = std::make_unique<juce::FileChooser> (request.title, request.startFolder, request.patterns,
-                                                                   request.nativeDialog,
-                                                                   request.treatFilePackagesAsDirectories);
-            auto& modal = *juce::ModalComponentManager::getInstance();
-            const auto modalBefore = modal.getNumModalComponents();
-
-            pending.chooser->launchAsync (request.flags, [id] (const juce::FileChooser& chooser)
-            {
-                Outcome outcome;
-                outcome.files = chooser.getResults();
-                finish (id, std::move (outcome));
-            });
-
-            // JUCE's own chooser opens in the middle of the screen: it goes over the editor.
-            if (modal.getNumModalComponents() > modalBefore)
-                if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (modal.getModalComponent (0)))
-                    if (auto* o = pending.owner.getComponent())
-                        placeOverOnScreen (*box, editorOf (*o) != nullptr ? *editorOf (*o) : *o);
-
+            showChooserWindow (pending);
             break;
-        }
     }
+}
+
+void DialogLayer::showChooserWindow (Pending& pending)
+{
+    const auto id = pending.request.id;
+    auto& owner = *pending.owner.getComponent();
+    const auto& request = pending.request.fileChooser;
+
+    // The desktop's own chooser is a program of its own, which holds up no window here.
+    if (request.nativeDialog && juce::FileChooser::isPlatformDialogAvailable())
+    {
+        pending.chooser = std::make_unique<juce::FileChooser> (request.title, request.startFolder, request.patterns,
+                                                               true, request.treatFilePackagesAsDirectories);
+        pending.chooser->launchAsync (request.flags, [id] (const juce::FileChooser& chooser)
+        {
+            Outcome outcome;
+            outcome.files = chooser.getResults();
+            finish (id, std::move (outcome));
+        });
+
+        return;
+    }
+
+    // Else a window of ours rather than JUCE's chooser box, whose modal state would
+    // hold up every editor of the process: only the owner's editor waits, under
+    // its cover, and the chooser opens over it.
+    pending.chooserWindow = std::make_unique<FileChooserWindow> (request, [id] (const juce::Array<juce::File>& files)
+    {
+        auto* registry = Registry::getInstanceWithoutCreating();
+        auto* p = registry != nullptr ? registry->find (id) : nullptr;
+
+        if (p == nullptr || p->answered)
+            return;
+
+        Outcome outcome;
+        outcome.files = files;
+        finishSoon (*p, std::move (outcome));
+    });
+
+    auto& window = *pending.chooserWindow;
+    auto* editor = editorOf (owner);
+
+    if (editor != nullptr)
+    {
+        pending.overlay = overlayOf (*editor);
+        pending.followEditor (*editor);
+        pending.overlay->addWindow (window);
+    }
+
+    window.addToDesktop();
+    window.centreWithSize (window.getWidth(), window.getHeight());
+    placeOverOnScreen (window, editor != nullptr ? *editor : owner);
+    window.setVisible (true);
+    window.toFront (true);
 }
 
 void DialogLayer::showAlertWindow (Pending& pending)
@@ -828,8 +887,8 @@ void DialogLayer::showAlertWindow (Pending& pending)
     auto& look = request.lookAndFeel != nullptr ? *request.lookAndFeel : owner.getLookAndFeel();
     giveReturnToDefaultButton (request.buttons);
 
-    // Inside the owner's editor, over its dimmed cover.
-    if (auto* editor = editorOf (owner))
+    // Inside the owner's editor (or chooser window), over its dimmed cover.
+    if (auto* editor = alertHostOf (owner))
     {
         pending.overlay = overlayOf (*editor);
         pending.followEditor (*editor);
@@ -933,9 +992,14 @@ void DialogLayer::answerFromWindow (int requestId, int result)
         }
     }
 
+    finishSoon (*p, std::move (outcome));
+}
+
+void DialogLayer::finishSoon (Pending& pending, Outcome outcome)
+{
     // The window goes once the click or key that answered it is over.
-    p->answered = true;
-    juce::MessageManager::callAsync ([requestId, outcome = std::move (outcome)] { finish (requestId, outcome); });
+    pending.answered = true;
+    juce::MessageManager::callAsync ([id = pending.request.id, outcome = std::move (outcome)] { finish (id, outcome); });
 }
 
 std::shared_ptr<DialogLayer::Overlay> DialogLayer::overlayOf (juce::Component& editor)
@@ -1067,9 +1131,10 @@ void DialogLayer::finish (int requestId, Outcome outcome)
         return;
 
     pending->stopFollowingOwner();
-    pending->menuWindow = nullptr; // JUCE deletes a menu's window itself
-    pending->window.reset();       // its fields have been read
-    pending->overlay.reset();      // the editor shows again what it covered
+    pending->menuWindow = nullptr;  // JUCE deletes a menu's window itself
+    pending->window.reset();        // its fields have been read
+    pending->chooserWindow.reset(); // its files have been read
+    pending->overlay.reset();       // the editor shows again what it covered
 
     // The chooser may still be inside the call that brought this answer.
     if (pending->chooser != nullptr)

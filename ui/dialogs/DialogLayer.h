@@ -86,8 +86,11 @@
 // alert is a window of its own, centred on the owner. An alert is drawn in the
 // request's look, or in its owner's when the request names none; a menu in its
 // own look (JUCE's default when it has none). Menus and file choosers are
-// windows of their own; JUCE's file chooser (used when the desktop offers no
-// native one) opens over the editor.
+// windows of their own. Where the desktop offers no native file chooser, the
+// layer's own chooser window (FileChooserWindow, in JUCE's default look) opens
+// over the editor and, as an alert does, holds up only that editor: its cover
+// takes the editor's clicks and brings the chooser back to the front. No file
+// chooser enters JUCE's modal state either.
 //
 // Tests install a DialogLayer::Responder (tests/ui/dialogs/ScriptedDialogs.h is a ready
 // one) that sees every request and answers it; then no window opens at all,
@@ -344,9 +347,11 @@ private:
     static void present (Pending& pending);
     static void showWindow (Pending& pending);
     static void showAlertWindow (Pending& pending);
+    static void showChooserWindow (Pending& pending);
     static void answerFromWindow (int requestId, int result);
     static std::shared_ptr<Overlay> overlayOf (juce::Component& editor);
     static Outcome resolve (const Pending& pending, const DialogAnswer& answer, juce::String& whyNot);
+    static void finishSoon (Pending& pending, Outcome outcome);
     static void finish (int requestId, Outcome outcome);
     static void close (int requestId);
 };

@@ -7,6 +7,7 @@
 #include "framework/PostedMessages.h"
 #include "support/UiTestSupport.h"
 #include "ui/dialogs/DialogLayer.h"
+#include "ui/dialogs/FileChooserWindow.h"
 
 #include <memory>
 
@@ -41,7 +42,7 @@ struct DialogWindowOnDesktop : ::testing::Test
         return dialog;
     }
 
-    // The menu or file chooser the layer opened: the topmost modal component.
+    // The menu the layer opened: the topmost modal component.
     template <typename WindowType>
     static WindowType* openWindow()
     {
@@ -142,17 +143,22 @@ TEST_F (DialogWindowOnDesktop, MenuMessageBoxAndFileChooserCloseWithTheirOwner)
     chooser.title = "Load preset";
     chooser.startFolder = juce::File::getSpecialLocation (juce::File::tempDirectory);
     chooser.patterns = "*.vantrel";
-    chooser.nativeDialog = false; // JUCE's own dialog: no outside program in a test
+    chooser.nativeDialog = false; // the layer's own window: no outside program in a test
     DialogLayer::chooseFiles (*owner, chooser, [this] (const juce::Array<juce::File>&) { ++answers; });
-    ASSERT_NE (openWindow<juce::FileChooserDialogBox>(), nullptr);
+    runMessageLoopFor (50);
+    juce::Component::SafePointer<ZEK::FileChooserWindow> chooserWindow (UiTest::newestWindowOf<ZEK::FileChooserWindow>());
+    ASSERT_NE (chooserWindow, nullptr);
+    EXPECT_TRUE (chooserWindow->isShowing());
+    EXPECT_EQ (chooserWindow->getName(), "Load preset");
 
-    EXPECT_EQ (modal().getNumModalComponents(), 2); // the menu and the file chooser
+    EXPECT_EQ (modal().getNumModalComponents(), 1); // the menu: the chooser holds up no other window
     EXPECT_EQ (DialogLayer::getNumOpenDialogs(), 3);
 
     owner.reset();
     runMessageLoopFor (100);
     EXPECT_EQ (modal().getNumModalComponents(), 0);
     EXPECT_EQ (UiTest::newestAlert(), nullptr);
+    EXPECT_EQ (chooserWindow, nullptr);
     EXPECT_EQ (answers, 0);
 }
 

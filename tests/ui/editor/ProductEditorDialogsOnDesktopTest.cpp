@@ -8,6 +8,7 @@
 #include "support/X11ScreenGrab.h"
 #include "ui/dialogs/AlertBoxPainter.h"
 #include "ui/dialogs/DesktopLauncher.h"
+#include "ui/dialogs/FileChooserWindow.h"
 
 #include <functional>
 #include <memory>
@@ -314,10 +315,13 @@ TEST_F (ProductDialogsOnDesktop, ClosingADialogLeavesNoTraceOnTheScreen)
     EXPECT_TRUE (UiTest::sameImage (UiTest::snapshot (e), pictureBefore));
 }
 
-// The load button's file chooser is a window of its own: JUCE's, where the
-// desktop offers no native one, opens over the editor rather than in the middle
-// of the screen.
-TEST_F (ProductDialogsOnDesktop, FileChooserOpensOverTheEditor)
+// The load button's file chooser is a window of its own. Where the desktop offers
+// no native one, the dialog layer's window opens over the editor rather than in
+// the middle of the screen, and in no modal state: the editor waits under its
+// cover (the other editors of the process go on, as the VST3 host test shows),
+// and the file typed into the chooser is loaded. Closed by the host with its
+// chooser open, the editor takes the chooser along.
+TEST_F (ProductDialogsOnDesktop, FileChooserOpensOverTheEditorAndHoldsUpOnlyIt)
 {
     ZIRNA_REQUIRE_DISPLAY();
 
@@ -325,19 +329,44 @@ TEST_F (ProductDialogsOnDesktop, FileChooserOpensOverTheEditor)
         GTEST_SKIP() << "the desktop's own file chooser opens where the desktop puts it";
 
     auto& e = openAt (1);
-    dialogs.then (DialogAnswer::showWindow());
-    e.presetBar.buttonClicked (&e.presetBar.getLoadButton());
-    settle();
+    const auto picked = presets.getChildFile ("picked.vantrel");
+    ASSERT_TRUE (model().savePresetAs (picked));
+    auto& load = e.presetBar.getLoadButton();
+    const auto onLoad = e.getLocalPoint (&load, load.getLocalBounds().getCentre());
 
-    auto* chooser = modal().getNumModalComponents() > 0 ? dynamic_cast<juce::FileChooserDialogBox*> (modal().getModalComponent (0))
-                                                        : nullptr;
+    const auto openChooser = [&]
+    {
+        dialogs.then (DialogAnswer::showWindow());
+        e.presetBar.buttonClicked (&load);
+        settle();
+        return juce::Component::SafePointer<ZEK::FileChooserWindow> (UiTest::newestWindowOf<ZEK::FileChooserWindow>());
+    };
+
+    auto chooser = openChooser();
     ASSERT_NE (chooser, nullptr);
-    EXPECT_TRUE (chooser->isOnDesktop());
+    EXPECT_TRUE (chooser->isShowing());
+    EXPECT_EQ (chooser->getName(), "Load preset");
     EXPECT_TRUE (chooser->getScreenBounds().contains (e.getScreenBounds().getCentre()))
         << chooser->getScreenBounds().toString() << " over " << e.getScreenBounds().toString();
+    EXPECT_EQ (modal().getNumModalComponents(), 0);
+    EXPECT_NE (e.getComponentAt (onLoad), &load) << "the editor is not covered";
 
-    ZEK::DialogLayer::closeDialogsOf (e);
+    // Return in the chooser's name box loads the file named there.
+    auto* nameBox = UiTest::findChild<juce::TextEditor> (chooser->getBrowser());
+    ASSERT_NE (nameBox, nullptr);
+    nameBox->setText (picked.getFileName());
+    nameBox->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     settle();
+    EXPECT_EQ (chooser, nullptr);
+    EXPECT_EQ (model().getCurrentPresetFile(), picked);
+    EXPECT_EQ (e.getComponentAt (onLoad), &load) << "the cover stayed";
+
+    chooser = openChooser();
+    ASSERT_NE (chooser, nullptr);
+    window.reset();
+    editor.reset();
+    EXPECT_EQ (chooser, nullptr);
+    EXPECT_EQ (ZEK::DialogLayer::getNumOpenDialogs(), 0);
 }
 
 // Closing the editor with dialogs open (the preset bar's input dialog and the
