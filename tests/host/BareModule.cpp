@@ -145,6 +145,11 @@ BareModule::BareModule (int32 maxBlock, double rate, int inputChannels, int outp
 
 BareModule::~BareModule()
 {
+    release (ReleaseOrder::controllerFirst);
+}
+
+void BareModule::release (ReleaseOrder order)
+{
     if (processorPtr != nullptr)
     {
         processorPtr->setProcessing (false);
@@ -161,21 +166,63 @@ BareModule::~BareModule()
         controllerPoint->disconnect (componentPoint);
         componentPoint->release();
         controllerPoint->release();
+        connected = false;
     }
 
-    if (controllerPtr != nullptr)
+    const auto terminateController = [this]
     {
-        controllerPtr->terminate();
-        controllerPtr->release();
-    }
+        if (controllerPtr != nullptr)
+            controllerPtr->terminate();
+    };
 
-    if (processorPtr != nullptr)
-        processorPtr->release();
-
-    if (componentPtr != nullptr)
+    const auto terminateComponent = [this]
     {
-        componentPtr->terminate();
-        componentPtr->release();
+        if (componentPtr != nullptr)
+            componentPtr->terminate();
+    };
+
+    const auto releaseController = [this]
+    {
+        if (controllerPtr != nullptr)
+            controllerPtr->release();
+
+        controllerPtr = nullptr;
+    };
+
+    const auto releaseComponent = [this]
+    {
+        if (processorPtr != nullptr)
+            processorPtr->release();
+
+        if (componentPtr != nullptr)
+            componentPtr->release();
+
+        processorPtr = nullptr;
+        componentPtr = nullptr;
+    };
+
+    switch (order)
+    {
+        case ReleaseOrder::controllerFirst:
+            terminateController();
+            releaseController();
+            terminateComponent();
+            releaseComponent();
+            break;
+
+        case ReleaseOrder::componentFirst:
+            terminateComponent();
+            releaseComponent();
+            terminateController();
+            releaseController();
+            break;
+
+        case ReleaseOrder::terminateBothFirst:
+            terminateComponent();
+            terminateController();
+            releaseComponent();
+            releaseController();
+            break;
     }
 }
 

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace Steinberg;
 
@@ -127,4 +130,171 @@ TEST (ModuleBlocks, UnusableLargestBlockSizesAreRefusedAndThePreviousSetUpServes
     const auto left = buffers.channel (0);
     EXPECT_NE (module.process (buffers.data(), buffers.data(), -256), kResultOk);
     EXPECT_EQ (buffers.channel (0), left);
+}
+
+namespace
+{
+/** The changes each malformed block carries: a mix and an output level, the mix twice. */
+void addChanges (BareModule& module, ParameterChanges& changes, int32 length)
+{
+    changes.add (parameterId (module, "Mix"), 0, 0.3);
+    changes.add (parameterId (module, "Output"), 0, 0.45);
+    changes.add (parameterId (module, "Mix"), std::max (0, length - 1), 0.7);
+}
+
+/** The state of a fresh instance after a flush without audio (no samples, no buses)
+    that carries the same changes: where a refused block's changes must lead. */
+std::vector<char> stateAfterFlush()
+{
+    BareModule module (prepared);
+    ParameterChanges changes;
+    addChanges (module, changes, 0);
+    Vst::ProcessData flush;
+    flush.processMode = Vst::kRealtime;
+    flush.symbolicSampleSize = Vst::kSample32;
+    flush.inputParameterChanges = &changes;
+    EXPECT_EQ (module.processor().process (flush), kResultOk);
+    return module.getState();
+}
+
+std::string text (const std::vector<char>& bytes) { return std::string (bytes.begin(), bytes.end()); }
+} // namespace
+
+TEST (ModuleBlocks, BlocksWithoutTheirBusArraysAreRefusedAndTheirChangesApplied)
+{
+    // One input and one output bus announced, and no array of bus records for either or both.
+    const auto expected = text (stateAfterFlush());
+
+    for (const int32 length : { 0, 256, 4096 })
+        for (const auto missing : { "inputs", "outputs", "both" })
+        {
+            SCOPED_TRACE (std::to_string (length) + " samples, no " + missing);
+            BareModule module (prepared);
+            ASSERT_EQ (module.error(), "");
+
+            HostBuffers in (2, 4096), out (2, 4096);
+            in.fillSignal();
+            out.fillSignal (7);
+            const auto outBefore = out.channel (0);
+            Vst::AudioBusBuffers inBus {}, outBus {};
+            inBus.numChannels = outBus.numChannels = 2;
+            inBus.channelBuffers32 = const_cast<float**> (in.data());
+            outBus.channelBuffers32 = const_cast<float**> (out.data());
+
+            ParameterChanges changes;
+            addChanges (module, changes, length);
+            Vst::ProcessData data;
+            data.processMode = Vst::kRealtime;
+            data.symbolicSampleSize = Vst::kSample32;
+            data.numSamples = length;
+            data.numInputs = data.numOutputs = 1;
+            data.inputs = missing == std::string ("outputs") ? &inBus : nullptr;
+            data.outputs = missing == std::string ("inputs") ? &outBus : nullptr;
+            data.inputParameterChanges = &changes;
+
+            EXPECT_NE (module.processor().process (data), kResultOk);
+            EXPECT_EQ (out.channel (0), outBefore) << "the refused block wrote output";
+            EXPECT_EQ (text (module.getState()), expected) << "its changes were not applied as a flush applies them";
+
+            // The next well-formed block runs as usual.
+            ASSERT_EQ (module.process (in.data(), out.data(), 256), kResultOk);
+            EXPECT_TRUE (out.allFinite());
+        }
+}
+
+TEST (ModuleBlocks, BlocksWithMoreBusesOrChannelsThanTheModuleTakesStillApplyTheirChanges)
+{
+    // The module's buses are stereo. A host that sends 70 channels on its bus, or 17
+    // stereo buses, gets silence back, and the block's changes are applied as a flush
+    // applies them, whether the block is as long as prepared or longer.
+    const auto expected = text (stateAfterFlush());
+    struct Layout { const char* name; int32 buses, channels; };
+
+    for (const auto& layout : { Layout { "70 channels", 1, 70 }, Layout { "17 buses", 17, 2 } })
+        for (const int32 length : { 256, 4096 })
+        {
+            SCOPED_TRACE (std::string (layout.name) + ", " + std::to_string (length) + " samples");
+            BareModule module (prepared);
+            ASSERT_EQ (module.error(), "");
+
+            const auto channels = layout.buses * layout.channels;
+            HostBuffers in (channels, length), out (channels, length);
+            in.fillSignal();
+            out.fillSignal (7);
+            std::vector<Vst::AudioBusBuffers> inBuses ((size_t) layout.buses), outBuses ((size_t) layout.buses);
+
+            for (int32 b = 0; b < layout.buses; ++b)
+            {
+                inBuses[(size_t) b].numChannels = outBuses[(size_t) b].numChannels = layout.channels;
+                inBuses[(size_t) b].channelBuffers32 = const_cast<float**> (in.data()) + b * layout.channels;
+                outBuses[(size_t) b].channelBuffers32 = const_cast<float**> (out.data()) + b * layout.channels;
+            }
+
+            ParameterChanges changes;
+            addChanges (module, changes, length);
+            Vst::ProcessData data;
+            data.processMode = Vst::kRealtime;
+            data.symbolicSampleSize = Vst::kSample32;
+            data.numSamples = length;
+            data.numInputs = data.numOutputs = layout.buses;
+            data.inputs = inBuses.data();
+            data.outputs = outBuses.data();
+            data.inputParameterChanges = &changes;
+            module.processor().process (data);
+
+            for (int32 ch = 0; ch < channels; ++ch)
+                ASSERT_TRUE (std::all_of (out.channel (ch).begin(), out.channel (ch).end(), [] (float s) { return s == 0.0f; }))
+                    << "channel " << ch;
+
+            EXPECT_EQ (text (module.getState()), expected) << "its changes were not applied";
+        }
+}
+
+TEST (ModuleBlocks, SixtyFourBitBlocksAfterARefusedSixtyFourBitSetUpAreRefused)
+{
+    // The module processes 32-bit samples only; a host that goes on sending 64-bit
+    // buffers after its 64-bit set-up was refused must not have them read as floats.
+    const auto expected = text (stateAfterFlush());
+
+    for (const int32 length : { 256, 4096 })
+    {
+        SCOPED_TRACE (std::to_string (length) + " samples");
+        BareModule module (prepared);
+        ASSERT_EQ (module.error(), "");
+
+        module.processor().setProcessing (false);
+        module.component().setActive (false);
+        Vst::ProcessSetup wide { Vst::kRealtime, Vst::kSample64, prepared, 48000.0 };
+        ASSERT_NE (module.processor().setupProcessing (wide), kResultTrue) << "the module took a 64-bit set-up";
+        module.component().setActive (true);
+        module.processor().setProcessing (true);
+
+        std::vector<std::vector<double>> in (2, std::vector<double> ((size_t) length)), out (2, std::vector<double> ((size_t) length));
+
+        for (size_t i = 0; i < (size_t) length; ++i)
+            for (size_t ch = 0; ch < 2; ++ch)
+                in[ch][i] = out[ch][i] = 0.5 * std::sin ((double) i * 0.01 + (double) ch);
+
+        double* inChannels[] = { in[0].data(), in[1].data() };
+        double* outChannels[] = { out[0].data(), out[1].data() };
+        Vst::AudioBusBuffers inBus {}, outBus {};
+        inBus.numChannels = outBus.numChannels = 2;
+        inBus.channelBuffers64 = inChannels;
+        outBus.channelBuffers64 = outChannels;
+
+        ParameterChanges changes;
+        addChanges (module, changes, length);
+        Vst::ProcessData data;
+        data.processMode = Vst::kRealtime;
+        data.symbolicSampleSize = Vst::kSample64;
+        data.numSamples = length;
+        data.numInputs = data.numOutputs = 1;
+        data.inputs = &inBus;
+        data.outputs = &outBus;
+        data.inputParameterChanges = &changes;
+
+        EXPECT_NE (module.processor().process (data), kResultOk);
+        EXPECT_TRUE (out == in) << "the refused block changed its output";
+        EXPECT_EQ (text (module.getState()), expected) << "its changes were not applied as a flush applies them";
+    }
 }
