@@ -261,14 +261,20 @@ tresult BareModule::process (float* const* inputs, float* const* outputs, int32 
     out.numChannels = numOutputs;
     in.channelBuffers32 = const_cast<float**> (inputs);
     out.channelBuffers32 = const_cast<float**> (outputs);
+    return process (&in, 1, &out, 1, numSamples, changes);
+}
 
+tresult BareModule::process (Vst::AudioBusBuffers* inputs, int32 numInputs, Vst::AudioBusBuffers* outputs, int32 numOutputs,
+                             int32 numSamples, Vst::IParameterChanges* changes, int32 sampleSize)
+{
     Vst::ProcessData data;
     data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
+    data.symbolicSampleSize = sampleSize;
     data.numSamples = numSamples;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &in;
-    data.outputs = &out;
+    data.numInputs = numInputs;
+    data.numOutputs = numOutputs;
+    data.inputs = inputs;
+    data.outputs = outputs;
     data.inputParameterChanges = changes;
     return processorPtr->process (data);
 }

@@ -65,6 +65,14 @@ public:
     Steinberg::tresult process (float* const* inputs, float* const* outputs, Steinberg::int32 numSamples,
                                 Steinberg::Vst::IParameterChanges* changes = nullptr);
 
+    /** One call of IAudioProcessor::process with the bus records as a host lays them
+        out, however it lays them out: `numInputs` records at `inputs` (null or not),
+        the same for the outputs, `numSamples` samples of `sampleSize`. */
+    Steinberg::tresult process (Steinberg::Vst::AudioBusBuffers* inputs, Steinberg::int32 numInputs,
+                                Steinberg::Vst::AudioBusBuffers* outputs, Steinberg::int32 numOutputs,
+                                Steinberg::int32 numSamples, Steinberg::Vst::IParameterChanges* changes = nullptr,
+                                Steinberg::int32 sampleSize = Steinberg::Vst::kSample32);
+
     /** The controller's parameters, in its order. */
     std::vector<Steinberg::Vst::ParameterInfo> parameters();
 

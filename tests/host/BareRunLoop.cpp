@@ -6,6 +6,19 @@
 
 using namespace Steinberg;
 
+namespace
+{
+/** Drops every entry of the handler; kResultFalse when it had none. */
+template <typename Entries, typename Handler>
+tresult dropEntriesOf (Entries& entries, Handler* handler)
+{
+    const auto before = entries.size();
+    entries.erase (std::remove_if (entries.begin(), entries.end(), [handler] (const auto& e) { return e.handler == handler; }),
+                   entries.end());
+    return entries.size() < before ? kResultTrue : kResultFalse;
+}
+} // namespace
+
 void BareRunLoop::pump (std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
@@ -19,8 +32,8 @@ void BareRunLoop::pump (std::chrono::milliseconds duration)
 
         std::vector<pollfd> watched;
 
-        for (const auto& [fd, handler] : handlers)
-            watched.push_back ({ fd, POLLIN, 0 });
+        for (const auto& watch : handlers)
+            watched.push_back ({ watch.fd, POLLIN, 0 });
 
         const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds> (wakeAt - now).count();
         ::poll (watched.data(), (nfds_t) watched.size(), (int) std::clamp<long long> (waitMs, 0, 20));
@@ -33,10 +46,10 @@ void BareRunLoop::pump (std::chrono::milliseconds duration)
                 continue;
 
             const auto registered = std::find_if (handlers.begin(), handlers.end(),
-                                                  [&entry] (const auto& h) { return h.first == entry.fd; });
+                                                  [&entry] (const auto& h) { return h.fd == entry.fd; });
 
             if (registered != handlers.end())
-                registered->second->onFDIsSet (entry.fd);
+                registered->handler->onFDIsSet (entry.fd);
         }
 
         now = std::chrono::steady_clock::now();
@@ -60,16 +73,13 @@ tresult PLUGIN_API BareRunLoop::registerEventHandler (Linux::IEventHandler* hand
     if (handler == nullptr || fd < 0)
         return kInvalidArgument;
 
-    handlers.emplace_back (fd, handler);
+    handlers.push_back ({ fd, handler });
     return kResultTrue;
 }
 
 tresult PLUGIN_API BareRunLoop::unregisterEventHandler (Linux::IEventHandler* handler)
 {
-    const auto before = handlers.size();
-    handlers.erase (std::remove_if (handlers.begin(), handlers.end(), [handler] (const auto& h) { return h.second == handler; }),
-                    handlers.end());
-    return handlers.size() < before ? kResultTrue : kResultFalse;
+    return dropEntriesOf (handlers, handler);
 }
 
 tresult PLUGIN_API BareRunLoop::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
@@ -84,10 +94,7 @@ tresult PLUGIN_API BareRunLoop::registerTimer (Linux::ITimerHandler* handler, Li
 
 tresult PLUGIN_API BareRunLoop::unregisterTimer (Linux::ITimerHandler* handler)
 {
-    const auto before = timers.size();
-    timers.erase (std::remove_if (timers.begin(), timers.end(), [handler] (const auto& t) { return t.handler == handler; }),
-                  timers.end());
-    return timers.size() < before ? kResultTrue : kResultFalse;
+    return dropEntriesOf (timers, handler);
 }
 
 tresult PLUGIN_API BareRunLoop::queryInterface (const TUID iid, void** object)

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <utility>
 #include <vector>
 
 class BareRunLoop : public Steinberg::Linux::IRunLoop
@@ -32,6 +31,12 @@ public:
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override;
 
 private:
+    struct Watch
+    {
+        Steinberg::Linux::FileDescriptor fd;
+        Steinberg::Linux::IEventHandler* handler;
+    };
+
     struct Timer
     {
         Steinberg::Linux::ITimerHandler* handler;
@@ -39,7 +44,7 @@ private:
         std::chrono::steady_clock::time_point due;
     };
 
-    std::vector<std::pair<Steinberg::Linux::FileDescriptor, Steinberg::Linux::IEventHandler*>> handlers;
+    std::vector<Watch> handlers;
     std::vector<Timer> timers;
     std::atomic<Steinberg::uint32> references { 1 };
 };

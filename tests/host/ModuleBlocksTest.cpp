@@ -149,11 +149,7 @@ std::vector<char> stateAfterFlush()
     BareModule module (prepared);
     ParameterChanges changes;
     addChanges (module, changes, 0);
-    Vst::ProcessData flush;
-    flush.processMode = Vst::kRealtime;
-    flush.symbolicSampleSize = Vst::kSample32;
-    flush.inputParameterChanges = &changes;
-    EXPECT_EQ (module.processor().process (flush), kResultOk);
+    EXPECT_EQ (module.process (nullptr, 0, nullptr, 0, 0, &changes), kResultOk);
     return module.getState();
 }
 
@@ -183,16 +179,9 @@ TEST (ModuleBlocks, BlocksWithoutTheirBusArraysAreRefusedAndTheirChangesApplied)
 
             ParameterChanges changes;
             addChanges (module, changes, length);
-            Vst::ProcessData data;
-            data.processMode = Vst::kRealtime;
-            data.symbolicSampleSize = Vst::kSample32;
-            data.numSamples = length;
-            data.numInputs = data.numOutputs = 1;
-            data.inputs = missing == std::string ("outputs") ? &inBus : nullptr;
-            data.outputs = missing == std::string ("inputs") ? &outBus : nullptr;
-            data.inputParameterChanges = &changes;
-
-            EXPECT_NE (module.processor().process (data), kResultOk);
+            EXPECT_NE (module.process (missing == std::string ("outputs") ? &inBus : nullptr, 1,
+                                       missing == std::string ("inputs") ? &outBus : nullptr, 1, length, &changes),
+                       kResultOk);
             EXPECT_EQ (out.channel (0), outBefore) << "the refused block wrote output";
             EXPECT_EQ (text (module.getState()), expected) << "its changes were not applied as a flush applies them";
 
@@ -232,15 +221,7 @@ TEST (ModuleBlocks, BlocksWithMoreBusesOrChannelsThanTheModuleTakesStillApplyThe
 
             ParameterChanges changes;
             addChanges (module, changes, length);
-            Vst::ProcessData data;
-            data.processMode = Vst::kRealtime;
-            data.symbolicSampleSize = Vst::kSample32;
-            data.numSamples = length;
-            data.numInputs = data.numOutputs = layout.buses;
-            data.inputs = inBuses.data();
-            data.outputs = outBuses.data();
-            data.inputParameterChanges = &changes;
-            module.processor().process (data);
+            module.process (inBuses.data(), layout.buses, outBuses.data(), layout.buses, length, &changes);
 
             for (int32 ch = 0; ch < channels; ++ch)
                 ASSERT_TRUE (std::all_of (out.channel (ch).begin(), out.channel (ch).end(), [] (float s) { return s == 0.0f; }))
@@ -284,16 +265,7 @@ TEST (ModuleBlocks, SixtyFourBitBlocksAfterARefusedSixtyFourBitSetUpAreRefused)
 
         ParameterChanges changes;
         addChanges (module, changes, length);
-        Vst::ProcessData data;
-        data.processMode = Vst::kRealtime;
-        data.symbolicSampleSize = Vst::kSample64;
-        data.numSamples = length;
-        data.numInputs = data.numOutputs = 1;
-        data.inputs = &inBus;
-        data.outputs = &outBus;
-        data.inputParameterChanges = &changes;
-
-        EXPECT_NE (module.processor().process (data), kResultOk);
+        EXPECT_NE (module.process (&inBus, 1, &outBus, 1, length, &changes, Vst::kSample64), kResultOk);
         EXPECT_TRUE (out == in) << "the refused block changed its output";
         EXPECT_EQ (text (module.getState()), expected) << "its changes were not applied as a flush applies them";
     }
