@@ -2,10 +2,14 @@
 // for. A block longer than the set-up announced runs as blocks of the announced
 // length would, with each parameter change in the piece where it falls; a largest
 // block size the module cannot serve is refused and the previous set-up kept.
-// Under the address sanitizer a read or write past any buffer stops the test.
+// Blocks the module cannot read (bus arrays missing, more buses or channels than
+// it takes, samples of another size than prepared) are refused or silenced without
+// allocating, and their parameter changes still apply. Under the address sanitizer
+// a read or write past any buffer stops the test.
 #include "host/BareModule.h"
 #include "host/ModuleTestSupport.h"
 #include "host/ParameterChanges.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Steinberg;
@@ -154,6 +159,16 @@ std::vector<char> stateAfterFlush()
 }
 
 std::string text (const std::vector<char>& bytes) { return std::string (bytes.begin(), bytes.end()); }
+
+/** What process answered to a block, and how many times it allocated or freed on
+    the way (none, as on every audio-thread path; 0 where nothing is counted). */
+template <typename Call>
+std::pair<tresult, size_t> processCounted (Call&& call)
+{
+    const AllocationCounter::Scope scope;
+    const auto result = call();
+    return { result, scope.count() + scope.frees() };
+}
 } // namespace
 
 TEST (ModuleBlocks, BlocksWithoutTheirBusArraysAreRefusedAndTheirChangesApplied)
@@ -179,9 +194,13 @@ TEST (ModuleBlocks, BlocksWithoutTheirBusArraysAreRefusedAndTheirChangesApplied)
 
             ParameterChanges changes;
             addChanges (module, changes, length);
-            EXPECT_NE (module.process (missing == std::string ("outputs") ? &inBus : nullptr, 1,
-                                       missing == std::string ("inputs") ? &outBus : nullptr, 1, length, &changes),
-                       kResultOk);
+            const auto [result, heapCalls] = processCounted ([&]
+            {
+                return module.process (missing == std::string ("outputs") ? &inBus : nullptr, 1,
+                                       missing == std::string ("inputs") ? &outBus : nullptr, 1, length, &changes);
+            });
+            EXPECT_NE (result, kResultOk);
+            EXPECT_EQ (heapCalls, 0u);
             EXPECT_EQ (out.channel (0), outBefore) << "the refused block wrote output";
             EXPECT_EQ (text (module.getState()), expected) << "its changes were not applied as a flush applies them";
 
@@ -221,7 +240,11 @@ TEST (ModuleBlocks, BlocksWithMoreBusesOrChannelsThanTheModuleTakesStillApplyThe
 
             ParameterChanges changes;
             addChanges (module, changes, length);
-            module.process (inBuses.data(), layout.buses, outBuses.data(), layout.buses, length, &changes);
+            const auto heapCalls = processCounted ([&]
+            {
+                return module.process (inBuses.data(), layout.buses, outBuses.data(), layout.buses, length, &changes);
+            }).second;
+            EXPECT_EQ (heapCalls, 0u);
 
             for (int32 ch = 0; ch < channels; ++ch)
                 ASSERT_TRUE (std::all_of (out.channel (ch).begin(), out.channel (ch).end(), [] (float s) { return s == 0.0f; }))
@@ -265,7 +288,9 @@ TEST (ModuleBlocks, SixtyFourBitBlocksAfterARefusedSixtyFourBitSetUpAreRefused)
 
         ParameterChanges changes;
         addChanges (module, changes, length);
-        EXPECT_NE (module.process (&inBus, 1, &outBus, 1, length, &changes, Vst::kSample64), kResultOk);
+        const auto [result, heapCalls] = processCounted ([&] { return module.process (&inBus, 1, &outBus, 1, length, &changes, Vst::kSample64); });
+        EXPECT_NE (result, kResultOk);
+        EXPECT_EQ (heapCalls, 0u);
         EXPECT_TRUE (out == in) << "the refused block changed its output";
         EXPECT_EQ (text (module.getState()), expected) << "its changes were not applied as a flush applies them";
     }
