@@ -16,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -29,6 +30,16 @@ namespace
     worker). Editors are attached to a window of the host's own where there is a
     display, else only made. */
 enum class Editors { none, ownOpenedBefore, anotherOpen };
+
+std::string nameOf (Editors editors)
+{
+    return editors == Editors::none              ? "NoEditor"
+           : editors == Editors::ownOpenedBefore ? "ItsEditorOpenedBefore"
+                                                 : "AnotherInstancesEditorOpen";
+}
+
+/** How gtest (and so ctest) names the case. */
+void PrintTo (Editors editors, std::ostream* stream) { *stream << nameOf (editors); }
 
 class ModuleRelease : public ::testing::TestWithParam<Editors>
 {
@@ -119,9 +130,4 @@ TEST_P (ModuleRelease, EveryOrderFinishesPromptlyOnEitherThread)
 
 INSTANTIATE_TEST_SUITE_P (Editors, ModuleRelease,
                           ::testing::Values (Editors::none, Editors::ownOpenedBefore, Editors::anotherOpen),
-                          [] (const ::testing::TestParamInfo<Editors>& info)
-                          {
-                              return info.param == Editors::none              ? std::string ("NoEditor")
-                                     : info.param == Editors::ownOpenedBefore ? std::string ("ItsEditorOpenedBefore")
-                                                                              : std::string ("AnotherInstancesEditorOpen");
-                          });
+                          [] (const ::testing::TestParamInfo<Editors>& info) { return nameOf (info.param); });
