@@ -145,6 +145,11 @@ BareModule::BareModule (int32 maxBlock, double rate, int inputChannels, int outp
 
 BareModule::~BareModule()
 {
+    release (ReleaseOrder::controllerFirst);
+}
+
+void BareModule::release (ReleaseOrder order)
+{
     if (processorPtr != nullptr)
     {
         processorPtr->setProcessing (false);
@@ -161,21 +166,63 @@ BareModule::~BareModule()
         controllerPoint->disconnect (componentPoint);
         componentPoint->release();
         controllerPoint->release();
+        connected = false;
     }
 
-    if (controllerPtr != nullptr)
+    const auto terminateController = [this]
     {
-        controllerPtr->terminate();
-        controllerPtr->release();
-    }
+        if (controllerPtr != nullptr)
+            controllerPtr->terminate();
+    };
 
-    if (processorPtr != nullptr)
-        processorPtr->release();
-
-    if (componentPtr != nullptr)
+    const auto terminateComponent = [this]
     {
-        componentPtr->terminate();
-        componentPtr->release();
+        if (componentPtr != nullptr)
+            componentPtr->terminate();
+    };
+
+    const auto releaseController = [this]
+    {
+        if (controllerPtr != nullptr)
+            controllerPtr->release();
+
+        controllerPtr = nullptr;
+    };
+
+    const auto releaseComponent = [this]
+    {
+        if (processorPtr != nullptr)
+            processorPtr->release();
+
+        if (componentPtr != nullptr)
+            componentPtr->release();
+
+        processorPtr = nullptr;
+        componentPtr = nullptr;
+    };
+
+    switch (order)
+    {
+        case ReleaseOrder::controllerFirst:
+            terminateController();
+            releaseController();
+            terminateComponent();
+            releaseComponent();
+            break;
+
+        case ReleaseOrder::componentFirst:
+            terminateComponent();
+            releaseComponent();
+            terminateController();
+            releaseController();
+            break;
+
+        case ReleaseOrder::terminateBothFirst:
+            terminateComponent();
+            terminateController();
+            releaseComponent();
+            releaseController();
+            break;
     }
 }
 
@@ -214,14 +261,20 @@ tresult BareModule::process (float* const* inputs, float* const* outputs, int32 
     out.numChannels = numOutputs;
     in.channelBuffers32 = const_cast<float**> (inputs);
     out.channelBuffers32 = const_cast<float**> (outputs);
+    return process (&in, 1, &out, 1, numSamples, changes);
+}
 
+tresult BareModule::process (Vst::AudioBusBuffers* inputs, int32 numInputs, Vst::AudioBusBuffers* outputs, int32 numOutputs,
+                             int32 numSamples, Vst::IParameterChanges* changes, int32 sampleSize)
+{
     Vst::ProcessData data;
     data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
+    data.symbolicSampleSize = sampleSize;
     data.numSamples = numSamples;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &in;
-    data.outputs = &out;
+    data.numInputs = numInputs;
+    data.numOutputs = numOutputs;
+    data.inputs = inputs;
+    data.outputs = outputs;
     data.inputParameterChanges = changes;
     return processorPtr->process (data);
 }

@@ -24,7 +24,21 @@ public:
     explicit BareModule (Steinberg::int32 maxBlock = 256, double rate = 48000.0,
                          int inputChannels = 2, int outputChannels = 2);
 
-    /** Stops processing, deactivates and releases the instance, as a host does. */
+    /** The orders in which a host may let go of the two halves of an instance; VST3
+        fixes none. Every order first stops processing, deactivates the component and
+        disconnects the two. */
+    enum class ReleaseOrder
+    {
+        controllerFirst,       ///< the controller terminated and released, then the component
+        componentFirst,        ///< the component terminated and released, then the controller
+        terminateBothFirst     ///< both terminated (component first), then both released (component first)
+    };
+
+    /** Lets go of the instance in this order, on the calling thread; after it nothing
+        else may be called. */
+    void release (ReleaseOrder order);
+
+    /** Releases the instance controller first, unless release() already did. */
     ~BareModule();
 
     BareModule (const BareModule&) = delete;
@@ -50,6 +64,14 @@ public:
         instance's channel counts, `numSamples` each), with the parameter changes if any. */
     Steinberg::tresult process (float* const* inputs, float* const* outputs, Steinberg::int32 numSamples,
                                 Steinberg::Vst::IParameterChanges* changes = nullptr);
+
+    /** One call of IAudioProcessor::process with the bus records as a host lays them
+        out, however it lays them out: `numInputs` records at `inputs` (null or not),
+        the same for the outputs, `numSamples` samples of `sampleSize`. */
+    Steinberg::tresult process (Steinberg::Vst::AudioBusBuffers* inputs, Steinberg::int32 numInputs,
+                                Steinberg::Vst::AudioBusBuffers* outputs, Steinberg::int32 numOutputs,
+                                Steinberg::int32 numSamples, Steinberg::Vst::IParameterChanges* changes = nullptr,
+                                Steinberg::int32 sampleSize = Steinberg::Vst::kSample32);
 
     /** The controller's parameters, in its order. */
     std::vector<Steinberg::Vst::ParameterInfo> parameters();

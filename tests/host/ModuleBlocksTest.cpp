@@ -2,16 +2,24 @@
 // for. A block longer than the set-up announced runs as blocks of the announced
 // length would, with each parameter change in the piece where it falls; a largest
 // block size the module cannot serve is refused and the previous set-up kept.
-// Under the address sanitizer a read or write past any buffer stops the test.
+// Blocks the module cannot read (bus arrays missing, more buses or channels than
+// it takes, samples of another size than prepared) are refused or silenced without
+// allocating, and their parameter changes still apply. Under the address sanitizer
+// a read or write past any buffer stops the test.
 #include "host/BareModule.h"
 #include "host/ModuleTestSupport.h"
 #include "host/ParameterChanges.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Steinberg;
 
@@ -127,4 +135,167 @@ TEST (ModuleBlocks, UnusableLargestBlockSizesAreRefusedAndThePreviousSetUpServes
     const auto left = buffers.channel (0);
     EXPECT_NE (module.process (buffers.data(), buffers.data(), -256), kResultOk);
     EXPECT_EQ (buffers.channel (0), left);
+}
+
+namespace
+{
+/** The changes each malformed block carries: a mix and an output level, the mix twice. */
+void addChanges (BareModule& module, ParameterChanges& changes, int32 length)
+{
+    changes.add (parameterId (module, "Mix"), 0, 0.3);
+    changes.add (parameterId (module, "Output"), 0, 0.45);
+    changes.add (parameterId (module, "Mix"), std::max (0, length - 1), 0.7);
+}
+
+/** The state of a fresh instance after a flush without audio (no samples, no buses)
+    that carries the same changes: where a refused block's changes must lead. */
+std::vector<char> stateAfterFlush()
+{
+    BareModule module (prepared);
+    ParameterChanges changes;
+    addChanges (module, changes, 0);
+    EXPECT_EQ (module.process (nullptr, 0, nullptr, 0, 0, &changes), kResultOk);
+    return module.getState();
+}
+
+std::string text (const std::vector<char>& bytes) { return std::string (bytes.begin(), bytes.end()); }
+
+/** What process answered to a block, and how many times it allocated or freed on
+    the way (none, as on every audio-thread path; 0 where nothing is counted). */
+template <typename Call>
+std::pair<tresult, size_t> processCounted (Call&& call)
+{
+    const AllocationCounter::Scope scope;
+    const auto result = call();
+    return { result, scope.count() + scope.frees() };
+}
+} // namespace
+
+TEST (ModuleBlocks, BlocksWithoutTheirBusArraysAreRefusedAndTheirChangesApplied)
+{
+    // One input and one output bus announced, and no array of bus records for either or both.
+    const auto expected = text (stateAfterFlush());
+
+    for (const int32 length : { 0, 256, 4096 })
+        for (const auto missing : { "inputs", "outputs", "both" })
+        {
+            SCOPED_TRACE (std::to_string (length) + " samples, no " + missing);
+            BareModule module (prepared);
+            ASSERT_EQ (module.error(), "");
+
+            HostBuffers in (2, 4096), out (2, 4096);
+            in.fillSignal();
+            out.fillSignal (7);
+            const auto outBefore = out.channel (0);
+            Vst::AudioBusBuffers inBus {}, outBus {};
+            inBus.numChannels = outBus.numChannels = 2;
+            inBus.channelBuffers32 = const_cast<float**> (in.data());
+            outBus.channelBuffers32 = const_cast<float**> (out.data());
+
+            ParameterChanges changes;
+            addChanges (module, changes, length);
+            const auto [result, heapCalls] = processCounted ([&]
+            {
+                return module.process (missing == std::string ("outputs") ? &inBus : nullptr, 1,
+                                       missing == std::string ("inputs") ? &outBus : nullptr, 1, length, &changes);
+            });
+            EXPECT_NE (result, kResultOk);
+            EXPECT_EQ (heapCalls, 0u);
+            EXPECT_EQ (out.channel (0), outBefore) << "the refused block wrote output";
+            EXPECT_EQ (text (module.getState()), expected) << "its changes were not applied as a flush applies them";
+
+            // The next well-formed block runs as usual.
+            ASSERT_EQ (module.process (in.data(), out.data(), 256), kResultOk);
+            EXPECT_TRUE (out.allFinite());
+        }
+}
+
+TEST (ModuleBlocks, BlocksWithMoreBusesOrChannelsThanTheModuleTakesStillApplyTheirChanges)
+{
+    // The module's buses are stereo. A host that sends 70 channels on its bus, or 17
+    // stereo buses, gets silence back, and the block's changes are applied as a flush
+    // applies them, whether the block is as long as prepared or longer.
+    const auto expected = text (stateAfterFlush());
+    struct Layout { const char* name; int32 buses, channels; };
+
+    for (const auto& layout : { Layout { "70 channels", 1, 70 }, Layout { "17 buses", 17, 2 } })
+        for (const int32 length : { 256, 4096 })
+        {
+            SCOPED_TRACE (std::string (layout.name) + ", " + std::to_string (length) + " samples");
+            BareModule module (prepared);
+            ASSERT_EQ (module.error(), "");
+
+            const auto channels = layout.buses * layout.channels;
+            HostBuffers in (channels, length), out (channels, length);
+            in.fillSignal();
+            out.fillSignal (7);
+            std::vector<Vst::AudioBusBuffers> inBuses ((size_t) layout.buses), outBuses ((size_t) layout.buses);
+
+            for (int32 b = 0; b < layout.buses; ++b)
+            {
+                inBuses[(size_t) b].numChannels = outBuses[(size_t) b].numChannels = layout.channels;
+                inBuses[(size_t) b].channelBuffers32 = const_cast<float**> (in.data()) + b * layout.channels;
+                outBuses[(size_t) b].channelBuffers32 = const_cast<float**> (out.data()) + b * layout.channels;
+            }
+
+            ParameterChanges changes;
+            addChanges (module, changes, length);
+            const auto heapCalls = processCounted ([&]
+            {
+                return module.process (inBuses.data(), layout.buses, outBuses.data(), layout.buses, length, &changes);
+            }).second;
+
+            // A block of the prepared length takes JUCE's own path, whose assertion about
+            // the layout (live in the sanitizer builds) logs through the heap.
+            if (length > prepared)
+                EXPECT_EQ (heapCalls, 0u);
+
+            for (int32 ch = 0; ch < channels; ++ch)
+                ASSERT_TRUE (std::all_of (out.channel (ch).begin(), out.channel (ch).end(), [] (float s) { return s == 0.0f; }))
+                    << "channel " << ch;
+
+            EXPECT_EQ (text (module.getState()), expected) << "its changes were not applied";
+        }
+}
+
+TEST (ModuleBlocks, SixtyFourBitBlocksAfterARefusedSixtyFourBitSetUpAreRefused)
+{
+    // The module processes 32-bit samples only; a host that goes on sending 64-bit
+    // buffers after its 64-bit set-up was refused must not have them read as floats.
+    const auto expected = text (stateAfterFlush());
+
+    for (const int32 length : { 256, 4096 })
+    {
+        SCOPED_TRACE (std::to_string (length) + " samples");
+        BareModule module (prepared);
+        ASSERT_EQ (module.error(), "");
+
+        module.processor().setProcessing (false);
+        module.component().setActive (false);
+        Vst::ProcessSetup wide { Vst::kRealtime, Vst::kSample64, prepared, 48000.0 };
+        ASSERT_NE (module.processor().setupProcessing (wide), kResultTrue) << "the module took a 64-bit set-up";
+        module.component().setActive (true);
+        module.processor().setProcessing (true);
+
+        std::vector<std::vector<double>> in (2, std::vector<double> ((size_t) length)), out (2, std::vector<double> ((size_t) length));
+
+        for (size_t i = 0; i < (size_t) length; ++i)
+            for (size_t ch = 0; ch < 2; ++ch)
+                in[ch][i] = out[ch][i] = 0.5 * std::sin ((double) i * 0.01 + (double) ch);
+
+        double* inChannels[] = { in[0].data(), in[1].data() };
+        double* outChannels[] = { out[0].data(), out[1].data() };
+        Vst::AudioBusBuffers inBus {}, outBus {};
+        inBus.numChannels = outBus.numChannels = 2;
+        inBus.channelBuffers64 = inChannels;
+        outBus.channelBuffers64 = outChannels;
+
+        ParameterChanges changes;
+        addChanges (module, changes, length);
+        const auto [result, heapCalls] = processCounted ([&] { return module.process (&inBus, 1, &outBus, 1, length, &changes, Vst::kSample64); });
+        EXPECT_NE (result, kResultOk);
+        EXPECT_EQ (heapCalls, 0u);
+        EXPECT_TRUE (out == in) << "the refused block changed its output";
+        EXPECT_EQ (text (module.getState()), expected) << "its changes were not applied as a flush applies them";
+    }
 }
