@@ -1368,3 +1368,75 @@ TEST (Vst3EditorOnDesktop, TheHintAndTheBubbleShowEachTimeThePointerComesToRestO
     EXPECT_TRUE (late.empty()) << late.size() << " of " << trials << " rests on the knob showed the hint and the bubble late"
                                << " (after more than " << allowedMs << " ms):" << list;
 }
+
+namespace
+{
+/** The Input knob of an instance (its top-left knob on every page), as the host sees it (0 to 1). */
+float inputOf (juce::AudioPluginInstance& plugin)
+{
+    auto* input = parameterNamed (plugin, "Input");
+    return input != nullptr ? input->getValue() : -1.0f;
+}
+} // namespace
+
+// After a press in one editor, the pointer that comes to rest on a knob of the
+// other editor shows that knob's hint and bubble there, and a roll of the wheel
+// turns that knob, of that instance; the editor pressed shows nothing and its
+// instance keeps its value. Both ways round, twice each.
+TEST (Vst3TwoEditorsOnDesktop, TheWheelAndTheHintActInTheEditorUnderThePointer)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    TwoEditors editors;
+    ASSERT_TRUE (editors.open);
+    HoverWatch leftWatch (*editors.left), rightWatch (*editors.right);
+    const auto shows = [] (const HoverWatch& w) { return w.hintShown() || w.bubbleShown(); };
+
+    // Beside both editors: neither shows a hint.
+    X11Pointer::moveTo (1200, 900);
+    runMessagesFor (500);
+    leftWatch.rememberEmptyHintLine();
+    rightWatch.rememberEmptyHintLine();
+
+    for (int round = 0; round < 4; ++round)
+    {
+        const bool leftPressed = round % 2 == 0;
+        SCOPED_TRACE (std::string ("pressed in the ") + (leftPressed ? "left" : "right") + " editor, round " + std::to_string (round));
+        auto& pressed = leftPressed ? *editors.left : *editors.right;
+        auto& under = leftPressed ? *editors.right : *editors.left;
+        auto& pressedPlugin = leftPressed ? *editors.first : *editors.second;
+        auto& underPlugin = leftPressed ? *editors.second : *editors.first;
+        const auto& pressedWatch = leftPressed ? leftWatch : rightWatch;
+        const auto& underWatch = leftPressed ? rightWatch : leftWatch;
+
+        const auto pressedInput = inputOf (pressedPlugin), underInput = inputOf (underPlugin);
+        pressed.clickEmptyPlace();
+
+        // Over to the other editor's Input knob as a hand moves: in steps.
+        const auto from = pressed.screenPoint (300.0f, 60.0f);
+        const auto knob = under.screenPoint (57.5f, 508.5f);
+
+        for (int step = 1; step <= 20; ++step)
+        {
+            X11Pointer::moveTo (from.x + (knob.x - from.x) * step / 20, from.y + (knob.y - from.y) * step / 20);
+            runMessagesFor (5);
+        }
+
+        EXPECT_TRUE (runMessagesUntil ([&] { return underWatch.hintShown() && underWatch.bubbleShown(); }, 3000))
+            << "the editor under the pointer showed no hint or bubble";
+        EXPECT_FALSE (shows (pressedWatch)) << "the editor pressed showed a hint or bubble";
+
+        X11Pointer::roll (3);
+        EXPECT_TRUE (runMessagesUntil ([&] { return inputOf (underPlugin) > underInput; }, 2000))
+            << "the knob under the pointer did not turn";
+        runMessagesFor (200);
+        EXPECT_EQ (inputOf (pressedPlugin), pressedInput) << "the other instance's knob turned";
+        EXPECT_FALSE (shows (pressedWatch)) << "the editor pressed showed a hint or bubble";
+
+        // Away again until both are gone; a knob's next bubble waits 250 ms after its last one closed.
+        X11Pointer::moveTo (1200, 900);
+        EXPECT_TRUE (runMessagesUntil ([&] { return ! shows (leftWatch) && ! shows (rightWatch); }, 3000));
+        runMessagesFor (260);
+    }
+}
