@@ -1,7 +1,7 @@
 # JUCE's GUI module is built from a copy of JUCE 7.0.5's juce_gui_basics.cpp that
 # includes a mended copy of its X11 windowing source, and every other source from
 # the module's folder, as before. Every program here that compiles the module gets
-# the copy (the plug-in's shared code, the VST3 host test, the artwork generator);
+# the copy (the plug-in's shared code and the VST3 host test);
 # the mend changes only windows embedded in another program's window, which only
 # the plug-in's editor is. As with the VST3 wrapper, a copy without the text that a
 # mend replaces (or with it more than once) stops the configuration.
