@@ -9,14 +9,16 @@
 #    window of another program (an editor in a host's window): that of the window
 #    whose geometry it had read last. With the editors of two instances open in one
 #    host, both editors were placed on the screen at the host window of whichever
-#    had been updated last, so the pointer was mapped to the wrong editor: a wheel
+#    had been updated last. The editor in front in JUCE's window order then seemed
+#    to cover the other, and the pointer over the other was mapped to it: a wheel
 #    step over one editor turned the knob at the same place in the other (of the
 #    other instance), the pointer at rest showed that knob's hint and value bubble
-#    in the other editor, and a press or release could be taken as falling outside
-#    its own editor (the other one, in front in JUCE's window order, seemed to cover
-#    it), so a click was lost. Each window now keeps the position of its own
-#    parent, read with its own geometry (when the window is configured or
-#    reparented, the pointer enters it or a button is released in it, as before).
+#    in the other editor, and a press read with the pointer's arrival (a quick
+#    click after a menu, when JUCE reads the button from the server) went to the
+#    other editor, where a dialog's cover swallowed it. Each window now keeps the
+#    position of its own parent, read with its own geometry (when the window is
+#    configured or reparented, the pointer enters it or a button is released in
+#    it, as before).
 set(zirna_gui_basics "${JUCE_MODULES_DIR}/juce_gui_basics")
 set(zirna_gui_basics_copy_dir "${CMAKE_CURRENT_BINARY_DIR}/juce_gui_basics")
 set(zirna_linux_windowing_source "${zirna_gui_basics}/native/juce_linux_Windowing.cpp")
