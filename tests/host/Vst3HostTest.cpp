@@ -1016,3 +1016,222 @@ TEST (Vst3EditorOnDesktop, TheHintAndTheBubbleShowEachTimeThePointerComesToRestO
     EXPECT_TRUE (late.empty()) << late.size() << " of " << trials << " rests on the knob showed the hint and the bubble late"
                                << " (after more than " << allowedMs << " ms):" << list;
 }
+
+namespace
+{
+/** The Input knob of an instance (its top-left knob on every page), as the host sees it (0 to 1). */
+float inputOf (juce::AudioPluginInstance& plugin)
+{
+    auto* input = parameterNamed (plugin, "Input");
+    return input != nullptr ? input->getValue() : -1.0f;
+}
+} // namespace
+
+// After a press in one editor, the pointer that comes to rest on a knob of the
+// other editor shows that knob's hint and bubble there, and a roll of the wheel
+// turns that knob, of that instance; the editor pressed shows nothing and its
+// instance keeps its value. Both ways round, twice each.
+TEST (Vst3TwoEditorsOnDesktop, TheWheelAndTheHintActInTheEditorUnderThePointer)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    TwoEditors editors;
+    ASSERT_TRUE (editors.open);
+    HoverWatch leftWatch (*editors.left), rightWatch (*editors.right);
+    const auto shows = [] (const HoverWatch& w) { return w.hintShown() || w.bubbleShown(); };
+
+    // Beside both editors: neither shows a hint.
+    X11Pointer::moveTo (1200, 900);
+    runMessagesFor (500);
+    leftWatch.rememberEmptyHintLine();
+    rightWatch.rememberEmptyHintLine();
+
+    for (int round = 0; round < 4; ++round)
+    {
+        const bool leftPressed = round % 2 == 0;
+        SCOPED_TRACE (std::string ("pressed in the ") + (leftPressed ? "left" : "right") + " editor, round " + std::to_string (round));
+        auto& pressed = leftPressed ? *editors.left : *editors.right;
+        auto& under = leftPressed ? *editors.right : *editors.left;
+        auto& pressedPlugin = leftPressed ? *editors.first : *editors.second;
+        auto& underPlugin = leftPressed ? *editors.second : *editors.first;
+        const auto& pressedWatch = leftPressed ? leftWatch : rightWatch;
+        const auto& underWatch = leftPressed ? rightWatch : leftWatch;
+
+        const auto pressedInput = inputOf (pressedPlugin), underInput = inputOf (underPlugin);
+        pressed.clickEmptyPlace();
+
+        // Over to the other editor's Input knob as a hand moves: in steps.
+        const auto from = pressed.screenPoint (300.0f, 60.0f);
+        const auto knob = under.screenPoint (57.5f, 508.5f);
+
+        for (int step = 1; step <= 20; ++step)
+        {
+            X11Pointer::moveTo (from.x + (knob.x - from.x) * step / 20, from.y + (knob.y - from.y) * step / 20);
+            runMessagesFor (5);
+        }
+
+        EXPECT_TRUE (runMessagesUntil ([&] { return underWatch.hintShown() && underWatch.bubbleShown(); }, 3000))
+            << "the editor under the pointer showed no hint or bubble";
+        EXPECT_FALSE (shows (pressedWatch)) << "the editor pressed showed a hint or bubble";
+
+        X11Pointer::roll (3);
+        EXPECT_TRUE (runMessagesUntil ([&] { return inputOf (underPlugin) > underInput; }, 2000))
+            << "the knob under the pointer did not turn";
+        runMessagesFor (200);
+        EXPECT_EQ (inputOf (pressedPlugin), pressedInput) << "the other instance's knob turned";
+        EXPECT_FALSE (shows (pressedWatch)) << "the editor pressed showed a hint or bubble";
+
+        // Away again until both are gone; a knob's next bubble waits 250 ms after its last one closed.
+        X11Pointer::moveTo (1200, 900);
+        EXPECT_TRUE (runMessagesUntil ([&] { return ! shows (leftWatch) && ! shows (rightWatch); }, 3000));
+        runMessagesFor (260);
+    }
+}
+
+namespace
+{
+/** Tells whether a dialog shows in an editor: the middle of the editor, where every
+    dialog is drawn, no longer looks as it did without one. */
+class DialogWatch
+{
+public:
+    explicit DialogWatch (EditorWindow& w) : window (w), withoutDialog (grab()) {}
+
+    bool dialogShown() const
+    {
+        const auto now = grab();
+
+        if (now.size() != withoutDialog.size() || now.empty())
+            return false;
+
+        size_t changed = 0;
+
+        for (size_t i = 0; i < now.size(); ++i)
+            changed += now[i] != withoutDialog[i] ? 1 : 0;
+
+        return changed > now.size() / 4;
+    }
+
+private:
+    std::vector<std::uint32_t> grab() const
+    {
+        const auto topLeft = window.screenPoint (260.0f, 420.0f);
+        const auto bottomRight = window.screenPoint (340.0f, 445.0f);
+        return X11ScreenGrab::grab (topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+    }
+
+    EditorWindow& window;
+    const std::vector<std::uint32_t> withoutDialog;
+};
+
+/** The big knob's parameter of each page, in tab order. */
+const char* const bigKnobOfPage[] = { "Wow/Flutter - Modulation Depth", "Mod FX - Modulation Amount", "Delay Mix", "Reverb Mix" };
+} // namespace
+
+// A click on a page tab of one editor at once after the other editor's save menu
+// has put up the "overwrite" confirmation, and at once after a press on that
+// confirmation's cover. The pointer jumps and presses, as a quick hand does, so
+// the button is down by the time its arrival is handled (after a menu, JUCE then
+// reads the button from the server). Each time the page changes, and the next
+// drag acts on the knob of the new page.
+TEST (Vst3TwoEditorsOnDesktop, AClickActsAtOnceWhileTheOtherEditorShowsAConfirmation)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    const auto lead = writeOnlyUserPresetLead();
+    TwoEditors editors;
+    ASSERT_TRUE (editors.open);
+    auto& left = *editors.left;
+    auto& right = *editors.right;
+    int msToMenu = 0;
+    ASSERT_TRUE (chooseOnlyUserPreset (*editors.first, left, lead, msToMenu));   // so that it can be overwritten
+    runMessagesFor (juce::MouseEvent::getDoubleClickTimeout() + 100);
+
+    const DialogWatch leftDialog (left);
+    ASSERT_FALSE (leftDialog.dialogShown());
+
+    const auto quickClick = [] (juce::Point<int> at)
+    {
+        X11Pointer::moveTo (at.x, at.y);
+        X11Pointer::setButton (true);
+        runMessagesFor (15);
+        X11Pointer::setButton (false);
+    };
+
+    int page = savedPage (*editors.second);
+    int clicks = 0;
+    std::vector<std::string> lost;
+
+    // Clicks the next page's tab in the right editor; true once its page has changed.
+    const auto clickNextTab = [&] (const char* after)
+    {
+        page = (page + 1) % 4;
+        quickClick (right.screenPoint (81.0f + 120.0f * (float) page + 39.0f, 581.0f + 39.0f));
+        ++clicks;
+
+        if (runMessagesUntil ([&] { return savedPage (*editors.second) == page; }, 1000))
+            return true;
+
+        lost.push_back ("click " + std::to_string (clicks) + " after " + after + ": page "
+                        + std::to_string (savedPage (*editors.second)) + " instead of " + std::to_string (page));
+        page = savedPage (*editors.second);
+        return false;
+    };
+
+    // The next drag turns the big knob of the page shown.
+    const auto dragTurnsTheBigKnob = [&]
+    {
+        auto* knob = parameterNamed (*editors.second, bigKnobOfPage[page]);
+        knob->setValueNotifyingHost (0.0f);
+        right.dragDesign (300.0f, 340.0f, -30);
+        return runMessagesUntil ([&] { return knob->getValue() > 0.05f; }, 1000);
+    };
+
+    const int confirmations = 36, pressesOnTheCover = 6;
+
+    for (int round = 0; round < confirmations; ++round)
+    {
+        SCOPED_TRACE ("confirmation " + std::to_string (round));
+        const auto menu = left.openSaveMenu();
+        ASSERT_TRUE (menu.has_value());
+        runMessagesFor (260);   // a menu takes a click from 250 ms after it opened
+
+        // "Overwrite current preset"; once the menu has taken the click, at once a tab of the other editor.
+        const auto overwrite = EditorWindow::menuRow (*menu, 0, 2);
+        X11Pointer::moveTo (overwrite.x, overwrite.y - 1);
+        runMessagesFor (30);
+        quickClick (overwrite);
+        ASSERT_TRUE (waitUntilClosed (*menu));
+        runMessagesFor (round % 3 * 10);
+        clickNextTab ("the menu");
+        ASSERT_TRUE (runMessagesUntil ([&] { return leftDialog.dialogShown(); }, 2000)) << "the confirmation did not show";
+
+        if (round % 4 == 0)
+            EXPECT_TRUE (dragTurnsTheBigKnob()) << "the drag did not turn " << bigKnobOfPage[page];
+
+        // A press on the confirmation's cover, then at once a tab of the other editor.
+        for (int press = 0; press < pressesOnTheCover; ++press)
+        {
+            quickClick (left.screenPoint (300.0f, 60.0f));
+            runMessagesFor (press % 3 * 10);
+            clickNextTab ("the cover");
+        }
+
+        // No: the confirmation closes (the press on its cover gave it the keys).
+        left.clickEmptyPlace();
+        X11Pointer::pressKey ("Escape");
+        ASSERT_TRUE (runMessagesUntil ([&] { return ! leftDialog.dialogShown(); }, 2000));
+    }
+
+    EXPECT_TRUE (dragTurnsTheBigKnob()) << "the drag did not turn " << bigKnobOfPage[page];
+
+    std::string list;
+    for (const auto& l : lost)
+        list += "\n  " + l;
+
+    EXPECT_TRUE (lost.empty()) << lost.size() << " of " << clicks << " clicks were lost:" << list;
+    EXPECT_TRUE (lead.loadFileAsString().contains ("paramWowFlutterModulationDepth\" value=\"30")) << "the preset was overwritten";
+    presetsFolder().deleteRecursively();
+}

@@ -50,6 +50,23 @@ void setButton (bool down)
     }
 }
 
+void roll (int steps)
+{
+    if (auto* d = display())
+    {
+        // X reports each notch of the wheel as a press and release of button 4 (up) or 5 (down).
+        const unsigned int button = steps > 0 ? 4 : 5;
+
+        for (int i = 0; i < (steps > 0 ? steps : -steps); ++i)
+        {
+            XTestFakeButtonEvent (d, button, True, CurrentTime);
+            XTestFakeButtonEvent (d, button, False, CurrentTime);
+        }
+
+        XSync (d, False);
+    }
+}
+
 void clickSeries (int clicks, int downMs, int upMs)
 {
     auto* d = XOpenDisplay (nullptr);

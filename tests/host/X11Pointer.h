@@ -25,6 +25,10 @@ void moveTo (int x, int y);
 /** Presses or releases the left button where the pointer is. */
 void setButton (bool down);
 
+/** Rolls the wheel where the pointer is: steps notches up (away from the user),
+    or down when steps is negative. */
+void roll (int steps);
+
 /** Presses and releases the key of each character of text in turn (lower-case
     letters, digits and spaces), then Return when pressReturn is set. */
 void type (const char* text, bool pressReturn);
