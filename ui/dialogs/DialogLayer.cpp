@@ -492,10 +492,13 @@ private:
 // keep Return for itself), while the arrow keys still step through its items.
 // The text of a combo box being typed stays out of JUCE's modal state, which
 // would block every editor of the process and swallow the next click elsewhere
-// in the alert. Follows the combo boxes' texts as they come and go.
+// in the alert. Follows the combo boxes' texts as they come and go. A text
+// field that has lost the keyboard shows no selection (JUCE draws it paler), so
+// that only the part of the alert that takes the keys looks active.
 class DialogLayer::AlertKeys : private juce::KeyListener,
                                private juce::ComponentListener,
-                               private juce::Label::Listener
+                               private juce::Label::Listener,
+                               private juce::TextEditor::Listener
 {
 public:
     AlertKeys (int requestId, juce::AlertWindow& window, const std::vector<DialogButton>& buttons) : id (requestId)
@@ -516,8 +519,12 @@ public:
         window.addKeyListener (this);
 
         for (auto* child : window.getChildren())
+        {
             if (auto* combo = dynamic_cast<juce::ComboBox*> (child))
                 follow (*combo);
+            else if (auto* field = dynamic_cast<juce::TextEditor*> (child))
+                field->addListener (this);
+        }
     }
 
 private:
@@ -556,6 +563,13 @@ private:
             if (safeLabel != nullptr && safeLabel->isCurrentlyModal (false))
                 safeLabel->exitModalState (0);
         });
+    }
+
+    void textEditorFocusLost (juce::TextEditor& field) override
+    {
+        // Told a moment after the loss: the field may have the keyboard back by now.
+        if (! field.hasKeyboardFocus (false))
+            field.setCaretPosition (field.getCaretPosition());
     }
 
     bool keyPressed (const juce::KeyPress& key, juce::Component*) override

@@ -323,11 +323,12 @@ TEST_F (ProductDialogsOnDesktop, NewPresetTakesTheKeysWhereTheLastPressPutThem)
         { "the bank typed, then one press into the name", false,
           [&] (juce::AlertWindow& alert, juce::Label&)
           {
+              auto& name = *alert.getTextEditor ("preset_name");
               alert.getComboBoxComponent ("bank_name")->showEditor();
               settle();
               EXPECT_EQ (modal().getNumModalComponents(), 0);
+              EXPECT_TRUE (name.getHighlightedRegion().isEmpty()) << "the name field still looks active";
               type ("Pads");
-              auto& name = *alert.getTextEditor ("preset_name");
               clickOn (name, name.getLocalBounds().getCentre());
               EXPECT_EQ (focused(), &name);
               type ("Lead");
