@@ -1296,7 +1296,7 @@ TEST (Vst3TwoEditorsOnDesktop, NewPresetTakesTheKeysWhereTheLastClickPutThem)
     // bank text clicked there is no bank yet, and the name is typed first.
     const Case cases[] = {
         { "a bank from the list, a click into the name, Return", ClickOn::name, false, true },
-        { "a bank from the list, a click into the name, SAVE", ClickOn::name, true, true },
+        { "a bank from the list, a click into the name, SAVE", ClickOn::name, true, false },
         { "a bank from the list, a click on the title, Return", ClickOn::title, false, false },
         { "no bank yet, the name typed, a click on the bank text, Return", ClickOn::bankText, false, true },
     };
