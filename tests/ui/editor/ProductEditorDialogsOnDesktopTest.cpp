@@ -299,19 +299,12 @@ TEST_F (ProductDialogsOnDesktop, NewPresetTakesTheKeysWhereTheLastPressPutThem)
               type ("Qz");
           },
           "Alpha/Qz.vantrel" },
-        { "a press on the title while the bank box has the keyboard", true,
+        { "a press on the title, then the editor handing the keyboard to a part of its own", true,
           [&] (juce::AlertWindow& alert, juce::Label& bankText)
           {
               bankText.grabKeyboardFocus();
               clickOn (alert, { alert.getWidth() / 2, 12 });
               EXPECT_EQ (focused(), &bankText);
-          },
-          "Alpha/New Preset.vantrel" },
-        { "the editor handing the keyboard to a part of its own", true,
-          [&] (juce::AlertWindow&, juce::Label& bankText)
-          {
-              bankText.grabKeyboardFocus();
-              settle();
               e.mainContainer.grabKeyboardFocus();
               settle();
               EXPECT_EQ (focused(), &bankText);
