@@ -1,42 +1,65 @@
-# The shared code (and so the module, the test suite and the tools) compiles
-# JUCE 7.0.5's juce_gui_basics from a copy of the module's source file. Mended
-# copies of some of the module's files lie beside that copy, in the folder that
-# its includes search first; every other file is read from JUCE itself. Programs
-# that host the plug-in (the VST3 host test) keep JUCE's own module. As for the
-# wrapper, each mend replaces an exact text found exactly once, or configuration
-# stops. Included from plugin/CMakeLists.txt, after its mend functions.
-#
-# G1. When a window gets the keyboard back from the window system, JUCE handed it
-#     to the component that had it when the window last lost it, taking it from a
-#     component that had taken it since. A press in a window that does not have
-#     the keyboard (a plug-in's editor in a host's window, after a menu or another
-#     editor had it) asks the window system for it, and the press itself gives the
-#     keyboard to the field under it at once; the window system's answer arrives a
-#     moment later and handed the keyboard back to the old component, without
-#     telling the field, which went on looking as if it had it. What was typed then
-#     went elsewhere (into a box whose Return opens its list). The copy leaves the
-#     keyboard with a component of the window that has it.
+# JUCE's GUI module is built from a copy of JUCE 7.0.5's juce_gui_basics.cpp that
+# includes a mended copy of its component-peer source, and every other source from
+# the module's folder, as before. Every program here that compiles the module gets
+# the copy (the plug-in's shared code and the VST3 host test). As with the VST3
+# wrapper, a copy without the text that a mend replaces (or with it more than
+# once) stops the configuration.
+# 1. When a window got the keyboard back from the window system, JUCE handed it to
+#    the component that had it when the window last lost it, taking it from a
+#    component that had taken it since, without telling that one. A press in a
+#    window that does not have the keyboard (a plug-in's editor in a host's window,
+#    after a menu or another editor had it) asks the window system for it, and the
+#    press itself gives the keyboard to the field under it at once; the window
+#    system's answer arrives a moment later. The field went on looking as if it had
+#    the keyboard while what was typed went to the old component (in the NEW PRESET
+#    dialog, the bank box, whose Return opened its list). A component of the window
+#    that has the keyboard now keeps it.
 set(zirna_gui_basics "${JUCE_MODULES_DIR}/juce_gui_basics")
-set(zirna_gui_basics_copy "${CMAKE_CURRENT_BINARY_DIR}/juce_gui_basics")
+set(zirna_gui_basics_copy_dir "${CMAKE_CURRENT_BINARY_DIR}/juce_gui_basics")
 set(zirna_component_peer_source "${zirna_gui_basics}/windows/juce_ComponentPeer.cpp")
+file(READ "${zirna_gui_basics}/juce_gui_basics.cpp" zirna_gui_basics_module)
 file(READ "${zirna_component_peer_source}" zirna_component_peer)
 
-# G1.
-zirna_mend(zirna_component_peer "ComponentPeer::handleFocusGain"
+# 1.
+zirna_mend(zirna_component_peer "ComponentPeer::handleFocusGain (juce_ComponentPeer.cpp)"
     "void ComponentPeer::handleFocusGain()\n{\n"
     "void ComponentPeer::handleFocusGain()\n{\n    // A component of this window that has taken the keyboard since keeps it.\n    if (auto* focused = Component::getCurrentlyFocusedComponent();\n        focused != nullptr && component.hasKeyboardFocus (true) && focused->isShowing())\n        return;\n\n")
 
-# Written through a scratch file so that the copy changes only when its text does.
-file(WRITE "${zirna_gui_basics_copy}/windows/juce_ComponentPeer.cpp.new" "${zirna_component_peer}")
-configure_file("${zirna_gui_basics_copy}/windows/juce_ComponentPeer.cpp.new"
-               "${zirna_gui_basics_copy}/windows/juce_ComponentPeer.cpp" COPYONLY)
-configure_file("${zirna_gui_basics}/juce_gui_basics.cpp" "${zirna_gui_basics_copy}/juce_gui_basics.cpp" COPYONLY)
+# The copy names each file of the module's folder that it includes by its full path,
+# and the mended one by its copy's name, found beside it.
+string(REGEX MATCHALL "#include \"[^\"]+\"" zirna_gui_basics_includes "${zirna_gui_basics_module}")
+list(REMOVE_DUPLICATES zirna_gui_basics_includes)
+foreach(zirna_include IN LISTS zirna_gui_basics_includes)
+    string(REGEX REPLACE "^#include \"(.+)\"$" "\\1" zirna_included "${zirna_include}")
+    if(EXISTS "${zirna_gui_basics}/${zirna_included}")
+        string(REPLACE "${zirna_include}" "#include \"${zirna_gui_basics}/${zirna_included}\""
+               zirna_gui_basics_module "${zirna_gui_basics_module}")
+    endif()
+endforeach()
+zirna_mend(zirna_gui_basics_module "include of the component peer (juce_gui_basics.cpp)"
+    "#include \"${zirna_component_peer_source}\""
+    "#include \"juce_ComponentPeer.cpp\"")
 
-# The module's own source is not compiled here (targets of other folders still
-# compile it); the copy is, finding JUCE's files through the module's folder.
-set_source_files_properties("${zirna_gui_basics}/juce_gui_basics.cpp" PROPERTIES HEADER_FILE_ONLY ON)
-target_sources(VantrelZirna PRIVATE "${zirna_gui_basics_copy}/juce_gui_basics.cpp")
-set_source_files_properties("${zirna_gui_basics_copy}/juce_gui_basics.cpp" PROPERTIES
-    INCLUDE_DIRECTORIES "${zirna_gui_basics}"
-    SKIP_PRECOMPILE_HEADERS ON)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${zirna_component_peer_source}")
+# Written through scratch files so that the copies change only when their text does.
+foreach(zirna_copy IN ITEMS "juce_gui_basics.cpp:zirna_gui_basics_module" "juce_ComponentPeer.cpp:zirna_component_peer")
+    string(REPLACE ":" ";" zirna_copy "${zirna_copy}")
+    list(GET zirna_copy 0 zirna_copy_name)
+    list(GET zirna_copy 1 zirna_copy_text)
+    file(WRITE "${zirna_gui_basics_copy_dir}/${zirna_copy_name}.new" "${${zirna_copy_text}}")
+    configure_file("${zirna_gui_basics_copy_dir}/${zirna_copy_name}.new"
+                   "${zirna_gui_basics_copy_dir}/${zirna_copy_name}" COPYONLY)
+endforeach()
+
+set(zirna_gui_basics_copy "${zirna_gui_basics_copy_dir}/juce_gui_basics.cpp")
+get_target_property(zirna_gui_basics_sources juce_gui_basics INTERFACE_SOURCES)
+list(TRANSFORM zirna_gui_basics_sources REPLACE "^.*/juce_gui_basics/juce_gui_basics\\.cpp$" "${zirna_gui_basics_copy}")
+if(NOT zirna_gui_basics_copy IN_LIST zirna_gui_basics_sources)
+    zirna_wrapper_mend_failed("juce_gui_basics.cpp among the sources of its CMake target")
+endif()
+set_property(TARGET juce_gui_basics PROPERTY INTERFACE_SOURCES "${zirna_gui_basics_sources}")
+# Like the module's own sources, the copy sets the module up before its headers.
+if(ZIRNA_PRECOMPILE_HEADERS)
+    set_source_files_properties("${zirna_gui_basics_copy}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    "${zirna_gui_basics}/juce_gui_basics.cpp" "${zirna_component_peer_source}")
