@@ -40,15 +40,8 @@ zirna_mend(zirna_gui_basics_module "include of the component peer (juce_gui_basi
     "#include \"${zirna_component_peer_source}\""
     "#include \"juce_ComponentPeer.cpp\"")
 
-# Written through scratch files so that the copies change only when their text does.
-foreach(zirna_copy IN ITEMS "juce_gui_basics.cpp:zirna_gui_basics_module" "juce_ComponentPeer.cpp:zirna_component_peer")
-    string(REPLACE ":" ";" zirna_copy "${zirna_copy}")
-    list(GET zirna_copy 0 zirna_copy_name)
-    list(GET zirna_copy 1 zirna_copy_text)
-    file(WRITE "${zirna_gui_basics_copy_dir}/${zirna_copy_name}.new" "${${zirna_copy_text}}")
-    configure_file("${zirna_gui_basics_copy_dir}/${zirna_copy_name}.new"
-                   "${zirna_gui_basics_copy_dir}/${zirna_copy_name}" COPYONLY)
-endforeach()
+zirna_write_copies("${zirna_gui_basics_copy_dir}"
+    "juce_gui_basics.cpp:zirna_gui_basics_module" "juce_ComponentPeer.cpp:zirna_component_peer")
 
 set(zirna_gui_basics_copy "${zirna_gui_basics_copy_dir}/juce_gui_basics.cpp")
 get_target_property(zirna_gui_basics_sources juce_gui_basics INTERFACE_SOURCES)
