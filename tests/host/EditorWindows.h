@@ -327,6 +327,26 @@ public:
         runMessagesFor (200);
     }
 
+    /** A click at a point of the design whose press and release reach the editor
+        together, as a quick click does while the host is busy: both wait for the
+        message thread, before the window system's word that the window has the
+        keyboard. */
+    void quickClickDesign (float x, float y)
+    {
+        const auto p = screenPoint (x, y);
+        X11Pointer::moveTo (p.x, p.y);
+        runMessagesFor (60);
+        X11Pointer::clickSeries (1, 5, 0);
+        runMessagesFor (100);
+    }
+
+    // The NEW PRESET dialog at "Medium", in design units: its title, the bank box's
+    // text and its arrow, the name field and SAVE.
+    static constexpr float dialogTitleY = 324.0f;
+    static constexpr float bankY = 407.5f, bankTextX = 162.5f, bankArrowX = 442.5f;
+    static constexpr float nameX = 250.0f, nameY = 472.5f;
+    static constexpr float saveX = 368.75f, saveY = 532.5f;
+
     void clickExpand()      { clickDesign (575.0f + 7.5f, 835.0f + 7.5f); }
     void clickTab (int i)   { clickDesign (81.0f + 120.0f * (float) i + 39.0f, 581.0f + 39.0f); }
     void clickPower()       { clickDesign (10.0f + 10.0f, 8.0f + 11.0f); }

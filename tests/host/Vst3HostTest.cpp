@@ -856,6 +856,144 @@ TEST (Vst3EditorOnDesktop, KeysGoIntoTheFieldThatHasJustOpened)
 }
 
 
+// The NEW PRESET dialog filled in as a musician does, with the real pointer and
+// keyboard: the keyboard goes where the last click put it, nothing is saved before
+// Return in a field or a click on SAVE (a held Return opens no list and leaves no
+// button pressed for the next key to fire), and Return in the bank box saves, also
+// while there is no bank yet and the box holds only the suggested "Bank 1". The
+// clicks into a field are quick ones (press and release reach the editor together,
+// before the window system says that the window has the keyboard), each case also
+// right after the other editor had the keyboard.
+TEST (Vst3TwoEditorsOnDesktop, NewPresetTakesTheKeysWhereTheLastClickPutThem)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+    ASSERT_TRUE (X11Pointer::isAvailable()) << "the display has no XTEST extension";
+
+    const auto presets = emptyPresetsFolder();
+    const auto user = presets.getChildFile ("User");
+    TwoEditors editors;
+    ASSERT_TRUE (editors.open);
+    auto& window = *editors.left;
+    const auto presetFiles = [&] { return presets.findChildFiles (juce::File::findFiles, true, "*.vantrel"); };
+    const auto savedNames = [&]
+    {
+        juce::StringArray names;
+        for (const auto& f : presetFiles())
+            names.add (f.getRelativePathFrom (user));
+        return names.joinIntoString (", ");
+    };
+
+    // Return held down while the editor handles its press; true when a window (a list) opened.
+    const auto holdReturn = []
+    {
+        const auto before = X11Pointer::topLevelWindows();
+        X11Pointer::setKey ("Return", true);
+        runMessagesFor (150);
+        X11Pointer::setKey ("Return", false);
+        return waitForNewWindow (before, 300).has_value();
+    };
+
+    // Picks the second bank from the bank box's list; its name.
+    const auto pickSecondBank = [&]() -> juce::String
+    {
+        const auto before = X11Pointer::topLevelWindows();
+        window.clickDesign (EditorWindow::bankArrowX, EditorWindow::bankY);
+        const auto list = waitForNewWindow (before);
+
+        if (! list)
+            return "(no list)";
+
+        runMessagesFor (300); // a menu takes a click from 250 ms after it opened
+        EditorWindow::clickMenuRow (*list, 1, 2);
+        waitUntilClosed (*list);
+        // The list shows the banks in the order the preset model reads them.
+        return user.findChildFiles (juce::File::findDirectories, false, "*")[1].getFileName();
+    };
+
+    enum class ClickOn { name, title, bankText };
+
+    struct Case
+    {
+        const char* what;
+        ClickOn click;
+        bool finishWithSave;
+        bool alsoAfterTheOtherEditor;
+    };
+
+    // With banks the case starts by picking one from the bank box's list; with the
+    // bank text clicked there is no bank yet, and the name is typed first.
+    const Case cases[] = {
+        { "a bank from the list, a click into the name, Return", ClickOn::name, false, true },
+        { "a bank from the list, a click into the name, SAVE", ClickOn::name, true, false },
+        { "a bank from the list, a click on the title, Return", ClickOn::title, false, false },
+        { "no bank yet, the name typed, a click on the bank text, Return", ClickOn::bankText, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool otherHadKeyboard : { false, true })
+        {
+            if (otherHadKeyboard && ! c.alsoAfterTheOtherEditor)
+                continue;
+
+            SCOPED_TRACE (std::string (c.what) + (otherHadKeyboard ? ", the other editor had the keyboard" : ""));
+            presets.deleteRecursively();
+            const bool withBanks = c.click != ClickOn::bankText;
+
+            if (withBanks)
+            {
+                user.getChildFile ("Alpha").createDirectory();
+                user.getChildFile ("Beta").createDirectory();
+            }
+
+            ASSERT_TRUE (window.openNewPresetDialog());
+            runMessagesFor (100);
+            const auto bank = withBanks ? pickSecondBank() : juce::String ("Bank 1");
+            const auto expected = user.getChildFile (bank + (c.click == ClickOn::title ? "/New Preset.vantrel" : "/qz.vantrel"));
+
+            if (! withBanks)
+            {
+                X11Pointer::type ("qz", false);
+                runMessagesFor (100);
+            }
+
+            if (otherHadKeyboard)
+                editors.right->clickEmptyPlace();
+
+            switch (c.click)
+            {
+                case ClickOn::name:     window.quickClickDesign (EditorWindow::nameX, EditorWindow::nameY); break;
+                case ClickOn::title:    window.quickClickDesign (EditorWindow::nameX, EditorWindow::dialogTitleY); break;
+                case ClickOn::bankText: window.quickClickDesign (EditorWindow::bankTextX, EditorWindow::bankY); break;
+            }
+
+            if (c.click == ClickOn::name)
+                X11Pointer::type ("qz", false);
+
+            runMessagesFor (300);
+            EXPECT_TRUE (presetFiles().isEmpty()) << "saved before Return or SAVE: " << savedNames();
+
+            if (c.finishWithSave)
+                window.clickDesign (EditorWindow::saveX, EditorWindow::saveY);
+            else
+                EXPECT_FALSE (holdReturn()) << "Return opened a list";
+
+            EXPECT_TRUE (runMessagesUntil ([&] { return expected.existsAsFile(); }, 1000))
+                << "expected " << expected.getRelativePathFrom (user) << "; saved: " << savedNames();
+            EXPECT_EQ (presetFiles().size(), 1);
+
+            // Whatever stayed open closes; then the editor takes a click of its own again.
+            window.clickEmptyPlace();
+            X11Pointer::pressKey ("Escape");
+            runMessagesFor (100);
+            X11Pointer::pressKey ("Escape");
+            runMessagesFor (100);
+        }
+    }
+
+    presets.deleteRecursively();
+}
+
 //==============================================================================
 namespace
 {

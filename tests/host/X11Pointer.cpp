@@ -129,6 +129,18 @@ void pressKey (const char* keyName, bool withShift)
     XSync (d, False);
 }
 
+void setKey (const char* keyName, bool down)
+{
+    auto* d = display();
+    const auto symbol = XStringToKeysym (keyName);
+
+    if (d == nullptr || symbol == NoSymbol)
+        return;
+
+    XTestFakeKeyEvent (d, XKeysymToKeycode (d, symbol), down ? True : False, CurrentTime);
+    XSync (d, False);
+}
+
 std::vector<ScreenWindow> topLevelWindows()
 {
     std::vector<ScreenWindow> result;

@@ -37,6 +37,10 @@ void type (const char* text, bool pressReturn);
     "Tab", "Return"), with Shift held when withShift is set. */
 void pressKey (const char* keyName, bool withShift = false);
 
+/** Presses (down) or releases one key, named as for pressKey, so that a test can
+    hold it while the program handles the press. */
+void setKey (const char* keyName, bool down);
+
 /** Clicks the left button clicks times where the pointer is: held downMs each
     time, released for upMs between two presses. On an X connection of its own,
     so a thread of its own can click while the message thread is busy. */

@@ -2,7 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZEK
 {
@@ -94,14 +96,47 @@ bool DesktopLauncher::run (const juce::String& target)
     return runner() (juce::StringArray { "xdg-open", target });
 }
 
+juce::File DesktopLauncher::findProgram (const juce::String& name)
+{
+    const auto* path = std::getenv ("PATH");
+
+    if (name.isEmpty() || name.containsChar ('/') || path == nullptr)
+        return {};
+
+    for (const auto& folder : juce::StringArray::fromTokens (juce::String::fromUTF8 (path), ":", {}))
+    {
+        // An empty entry or a relative one would depend on the host's working folder.
+        if (! folder.startsWithChar ('/'))
+            continue;
+
+        const auto candidate = juce::File (folder).getChildFile (name);
+        struct stat info {};
+
+        if (::stat (candidate.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode)
+            && ::access (candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
+            return candidate;
+    }
+
+    return {};
+}
+
 bool DesktopLauncher::startProcess (const juce::StringArray& arguments)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    // JUCE reports a program that cannot be run as started (the forked process
+    // only fails to run it): it is looked up first, and run from where it was found.
+    const auto program = findProgram (arguments[0]);
+
+    if (program == juce::File())
+        return false;
+
+    auto resolved = arguments;
+    resolved.set (0, program.getFullPathName());
     auto process = std::make_unique<juce::ChildProcess>();
 
     // Output goes nowhere: nobody reads it, and a full pipe would stall the program.
-    if (! process->start (arguments, 0))
+    if (! process->start (resolved, 0))
         return false;
 
     StartedPrograms::getInstance()->add (std::move (process));

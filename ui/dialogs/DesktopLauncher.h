@@ -11,7 +11,9 @@
 //   - a web address whose scheme is not http or https (file:, javascript:, a
 //     bare path, ...) or that names no host.
 // Every accepted argument starts with "/" or "http", so xdg-open can never take
-// it for an option of its own.
+// it for an option of its own. xdg-open is looked up on PATH first: where there
+// is none (a desktop without it), nothing starts and the call returns false, so
+// the caller can tell the user.
 //
 //     ZEK::DesktopLauncher::openFile (manualFile);
 //     ZEK::DesktopLauncher::openWebPage ("https://example.com/");
@@ -37,15 +39,17 @@ public:
     using Runner = std::function<bool (const juce::StringArray& arguments)>;
 
     /** Opens a regular, non-executable file with its default application.
-        Returns false (and starts nothing) for anything else. */
+        Returns false (and starts nothing) for anything else, and false when
+        xdg-open cannot be started (it is not installed). */
     static bool openFile (const juce::File& file);
 
     /** Shows a folder in the file browser. Returns false (and starts nothing) when
-        it is not an existing folder. */
+        it is not an existing folder, and false when xdg-open cannot be started. */
     static bool openFolder (const juce::File& folder);
 
     /** Opens an http or https address in the default browser. Returns false (and
-        starts nothing) for any other address. */
+        starts nothing) for any other address, and false when xdg-open cannot be
+        started. */
     static bool openWebPage (const juce::String& address);
 
     /** True when the file may be opened: it exists, is a regular file (after
@@ -68,6 +72,11 @@ public:
     };
 
 private:
+    /** The program of that name (no path) that PATH's absolute folders hold as a
+        regular, executable file, searched in PATH's order; a default File when there
+        is none. */
+    static juce::File findProgram (const juce::String& name);
+
     static bool run (const juce::String& target);
     static bool startProcess (const juce::StringArray& arguments);
     static Runner& runner();

@@ -170,13 +170,31 @@ void giveReturnToDefaultButton (std::vector<DialogButton>& buttons)
     }
 }
 
+// Marks the button of an alert that Return presses.
+const juce::Identifier& pressedByReturn()
+{
+    static const juce::Identifier name ("zirnaPressedByReturn");
+    return name;
+}
+
+// The buttons of an alert, in the order shown.
+juce::Array<juce::TextButton*> buttonsOf (const juce::AlertWindow& window)
+{
+    juce::Array<juce::TextButton*> buttons;
+
+    for (auto* child : window.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            buttons.add (button);
+
+    return buttons;
+}
+
 // The button that Return presses in an alert, or null.
 juce::Button* returnButtonOf (const juce::AlertWindow& window)
 {
-    for (auto* child : window.getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*> (child))
-            if (button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)))
-                return button;
+    for (auto* button : buttonsOf (window))
+        if (button->getProperties()[pressedByReturn()])
+            return button;
 
     return nullptr;
 }
@@ -354,13 +372,19 @@ struct DialogLayer::Outcome
 // size. It takes the clicks meant for that editor and gives the keyboard to the
 // newest alert, which alone takes input, or brings the editor's file chooser
 // back to the front; other editors of the process and the host go on working.
-// A file chooser window's questions are drawn on a cover of that window.
+// A file chooser window's questions are drawn on a cover of that window. The
+// keyboard stays in the newest alert: when it goes to another part of the editor
+// (a press in a window that had lost the keyboard hands it to the editor's first
+// control unless the press gives it to a control itself), it comes back to where
+// it last was in the alert.
 class DialogLayer::Overlay : public juce::Component,
-                             private juce::ComponentListener
+                             private juce::ComponentListener,
+                             private juce::FocusChangeListener
 {
 public:
     explicit Overlay (juce::Component& editorToCover) : editor (&editorToCover)
     {
+        juce::Desktop::getInstance().addFocusChangeListener (this);
         setAlwaysOnTop (true);
         setWantsKeyboardFocus (false);
         setMouseClickGrabsKeyboardFocus (false);
@@ -372,6 +396,8 @@ public:
 
     ~Overlay() override
     {
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+
         // Leaving the editor repaints what this covered.
         if (auto* e = editor.getComponent())
             e->removeComponentListener (this);
@@ -439,8 +465,30 @@ private:
 
     void focusNewestAlert()
     {
-        if (auto* alert = getNewestAlert(); alert != nullptr && alert->isShowing() && ! alert->hasKeyboardFocus (true))
+        auto* alert = getNewestAlert();
+
+        if (alert == nullptr || ! alert->isShowing() || alert->hasKeyboardFocus (true))
+            return;
+
+        if (auto* last = lastFocusedInAlert.getComponent();
+            last != nullptr && alert->isParentOf (last) && last->isShowing() && last->getWantsKeyboardFocus())
+            KeyboardFocusGrab::takeAndKeep (*last);
+        else
             KeyboardFocusGrab::takeAndKeep (focusTargetOf (*alert));
+    }
+
+    void globalFocusChanged (juce::Component* focused) override
+    {
+        auto* alert = getNewestAlert();
+        auto* coveredEditor = editor.getComponent();
+
+        if (focused == nullptr || alert == nullptr || coveredEditor == nullptr)
+            return;
+
+        if (alert->isParentOf (focused))
+            lastFocusedInAlert = focused;
+        else if (coveredEditor->isParentOf (focused) || coveredEditor == focused)
+            focusNewestAlert();
     }
 
     void componentMovedOrResized (juce::Component& component, bool, bool wasResized) override
@@ -454,28 +502,62 @@ private:
 
     juce::Component::SafePointer<juce::Component> editor;
     juce::Array<juce::Component::SafePointer<juce::Component>> windows;
+    juce::Component::SafePointer<juce::Component> lastFocusedInAlert;
 };
 
-// The keys of an alert window that answer it without JUCE's modal state: Escape
-// answers 0 (as JUCE's alert does), and Return typed into a combo box's text
-// presses the button Return presses elsewhere in the alert (the combo box would
-// keep it for itself). Follows the combo boxes' texts as they come and go.
+// The keys of an alert window, which answer it without JUCE's modal state: a
+// button's shortcut key presses it, Escape answers 0 (as JUCE's alert does)
+// unless a button has it. A key presses a button when it is typed. JUCE's own
+// button shortcuts are not used: they draw the button held from the key's press
+// and press it on the key's release, so a release that went elsewhere (to a list
+// that the press opened) left the button held, and the next key of any kind,
+// typed into a field, pressed it.
+//
+// The keys are taken from the whole alert, before its combo boxes and the text
+// typed into them act on them: Return in a combo box presses the button Return
+// presses elsewhere in the alert (the box would open its list, its text would
+// keep Return for itself), while the arrow keys still step through its items.
+// The text of a combo box being typed stays out of JUCE's modal state, which
+// would block every editor of the process and swallow the next click elsewhere
+// in the alert. Follows the combo boxes' texts as they come and go. A text
+// field that has lost the keyboard shows no selection (JUCE draws it paler), so
+// that only the part of the alert that takes the keys looks active.
 class DialogLayer::AlertKeys : private juce::KeyListener,
-                               private juce::ComponentListener
+                               private juce::ComponentListener,
+                               private juce::Label::Listener,
+                               private juce::TextEditor::Listener
 {
 public:
-    AlertKeys (int requestId, juce::AlertWindow& window) : id (requestId)
+    AlertKeys (int requestId, juce::AlertWindow& window, const std::vector<DialogButton>& buttons) : id (requestId)
     {
+        const auto shown = buttonsOf (window);
+
+        for (int i = 0; i < shown.size() && i < (int) buttons.size(); ++i)
+        {
+            const auto& button = buttons[(size_t) i];
+            shown[i]->clearShortcuts();
+            shown[i]->getProperties().set (pressedByReturn(), hasKey (button, juce::KeyPress (juce::KeyPress::returnKey)));
+
+            for (const auto& key : { button.shortcutKey, button.secondShortcutKey })
+                if (key.isValid())
+                    shortcuts.push_back ({ key, button.result });
+        }
+
         window.addKeyListener (this);
 
         for (auto* child : window.getChildren())
+        {
             if (auto* combo = dynamic_cast<juce::ComboBox*> (child))
                 follow (*combo);
+            else if (auto* field = dynamic_cast<juce::TextEditor*> (child))
+                field->addListener (this);
+        }
     }
 
 private:
     void follow (juce::Component& component)
     {
+        component.addKeyListener (this);
         component.addComponentListener (this);
         componentChildrenChanged (component);
     }
@@ -486,33 +568,59 @@ private:
     {
         for (auto* child : component.getChildren())
         {
-            if (dynamic_cast<juce::ComboBox*> (&component) != nullptr && dynamic_cast<juce::Label*> (child) != nullptr)
-                follow (*child);
+            if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && dynamic_cast<juce::ComboBox*> (&component) != nullptr)
+            {
+                label->addListener (this);
+                follow (*label);
+            }
             else if (dynamic_cast<juce::TextEditor*> (child) != nullptr && dynamic_cast<juce::Label*> (&component) != nullptr)
+            {
                 child->addKeyListener (this);
+            }
         }
     }
 
-    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override
+    void labelTextChanged (juce::Label*) override {}
+
+    void editorShown (juce::Label* label, juce::TextEditor&) override
     {
+        // The label enters the modal state right after telling this.
+        juce::MessageManager::callAsync ([safeLabel = juce::Component::SafePointer<juce::Label> (label)]
+        {
+            if (safeLabel != nullptr && safeLabel->isCurrentlyModal (false))
+                safeLabel->exitModalState (0);
+        });
+    }
+
+    void textEditorFocusLost (juce::TextEditor& field) override
+    {
+        // Told a moment after the loss: the field may have the keyboard back by now.
+        if (! field.hasKeyboardFocus (false))
+            field.setCaretPosition (field.getCaretPosition());
+    }
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        for (const auto& shortcut : shortcuts)
+        {
+            if (shortcut.first == key)
+            {
+                DialogLayer::answerFromWindow (id, shortcut.second);
+                return true;
+            }
+        }
+
         if (key.isKeyCode (juce::KeyPress::escapeKey))
         {
             DialogLayer::answerFromWindow (id, 0);
             return true;
         }
 
-        if (key.isKeyCode (juce::KeyPress::returnKey) && dynamic_cast<juce::TextEditor*> (origin) != nullptr)
-            if (auto* window = origin->findParentComponentOfClass<juce::AlertWindow>())
-                if (auto* button = returnButtonOf (*window))
-                {
-                    button->triggerClick();
-                    return true;
-                }
-
         return false;
     }
 
     const int id;
+    std::vector<std::pair<juce::KeyPress, int>> shortcuts; // key, result of the button it presses
 };
 
 // One request waiting for its answer; it follows its owner (and the editor its
@@ -919,6 +1027,12 @@ void DialogLayer::showAlertWindow (Pending& pending)
 
     window.setLookAndFeel (&look); // which lays it out again, now for its parent
 
+    // A press on the alert's title or text leaves the keyboard where it is: JUCE
+    // would hand it to the alert's first button, which then took Return for itself.
+    // The alert's place among the others is the cover's to decide.
+    window.setMouseClickGrabsKeyboardFocus (false);
+    window.setBroughtToFrontOnMouseClick (false);
+
     if (pending.request.kind == DialogRequest::Kind::alert)
     {
         for (const auto& field : request.fields)
@@ -944,8 +1058,9 @@ void DialogLayer::showAlertWindow (Pending& pending)
             }
         }
 
+        // Their keys are handled by AlertKeys.
         for (const auto& button : request.buttons)
-            window.addButton (button.text, button.result, button.shortcutKey, button.secondShortcutKey);
+            window.addButton (button.text, button.result);
     }
 
     // No modal state: that would block every editor of the process. The cover
@@ -954,7 +1069,7 @@ void DialogLayer::showAlertWindow (Pending& pending)
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
             button->onClick = [id, result = button->getCommandID()] { answerFromWindow (id, result); };
 
-    pending.keys = std::make_unique<AlertKeys> (id, window);
+    pending.keys = std::make_unique<AlertKeys> (id, window, request.buttons);
 
     if (pending.overlay != nullptr)
         pending.overlay->place (window);

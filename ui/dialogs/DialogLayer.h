@@ -80,7 +80,11 @@
 // its own) and the host go on working; no alert enters JUCE's modal state, which
 // would block every window of the process. Return presses the alert's default
 // button (the one given Return, else the last one whose result is not 0), also
-// when typed into a combo box's text, and Escape answers 0; the first text
+// in a combo box (which then opens no list), and Escape answers 0; a key presses
+// its button when it is typed, never on its release. The keyboard goes where the
+// user's last press in the alert put it (a press on the title or text leaves it
+// where it was) and comes back there when the editor hands it to a part of its
+// own. Until the first press the first text
 // editor (its text selected), or else the default button, has the keyboard
 // focus from the moment the alert opens. Without an editor around its owner an
 // alert is a window of its own, centred on the owner. An alert is drawn in the

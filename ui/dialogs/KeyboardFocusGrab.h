@@ -7,7 +7,10 @@
 // menu window had it, or the press that opened the field came in a burst with
 // that event), and the component handed it then (the button whose menu opened
 // the dialog, a knob, the editor itself) takes it from the field: the keys
-// typed next go there, and a label's edit ends as on any loss of focus.
+// typed next go there, and a label's edit ends as on any loss of focus. (The
+// shared code builds JUCE's window code with a mend that keeps the keyboard with
+// a component that has taken it since, plugin/JuceGuiBasicsMends.cmake; the grab
+// here makes the field the window's own choice as well.)
 //
 //     ZEK::KeyboardFocusGrab::takeAndKeep (*alert.getTextEditor ("preset_name"));
 #pragma once

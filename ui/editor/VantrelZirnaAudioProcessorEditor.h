@@ -68,6 +68,8 @@ class VantrelZirnaAudioProcessorEditor : public ZEKAudioProcessorEditorBase,
 public:
     /** The maker's web page, opened by the web button. */
     static constexpr const char* webPageUrl = "https://www.vantrel.example/";
+    /** What the warning says when the web page cannot be opened, before the address. */
+    static constexpr const char* webPageNotOpenedMessage = "The web page could not be opened. Its address is ";
     /** The version shown in the settings menu and the about panel. */
     static constexpr const char* versionText = "1.0.4";
 
@@ -163,7 +165,8 @@ public:
     void removeParameterListeners();
 
     //==========================================================================
-    /** Opens webPageUrl in the default browser. */
+    /** Opens webPageUrl in the default browser; when no program can be started to
+        open it, a "Warning" box says so (webPageNotOpenedMessage and the address). */
     void openWebLinkAction();
     /** Shows the size menu ("Small", "Medium", "Large", the current one ticked)
         below the size button, or closes it when it is open. */

@@ -49,7 +49,10 @@ void VantrelZirnaAudioProcessorEditor::buildSettingsMenu()
 //==============================================================================
 void VantrelZirnaAudioProcessorEditor::openWebLinkAction()
 {
-    ZEK::DesktopLauncher::openWebPage (webPageUrl);
+    // No program to open it with (the desktop has no xdg-open).
+    if (! ZEK::DesktopLauncher::openWebPage (webPageUrl))
+        ZEK::DialogLayer::showMessageBox (*this, juce::MessageBoxIconType::WarningIcon, "Warning",
+                                          juce::String (webPageNotOpenedMessage) + webPageUrl);
 }
 
 bool VantrelZirnaAudioProcessorEditor::isSizeMenuOpen() const

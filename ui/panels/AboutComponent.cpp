@@ -47,13 +47,15 @@ void AboutComponent::setManualLocation (const String& product, const String& fol
 
 void AboutComponent::openManual()
 {
-    if (ZEK::DesktopLauncher::isOpenableFile (manualFile))
+    if (! ZEK::DesktopLauncher::isOpenableFile (manualFile))
     {
-        ZEK::DesktopLauncher::openFile (manualFile);
+        ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "Warning", "Help file does not exist!");
         return;
     }
 
-    ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "Warning", "Help file does not exist!");
+    // No program to open it with (the desktop has no xdg-open).
+    if (! ZEK::DesktopLauncher::openFile (manualFile))
+        ZEK::DialogLayer::showMessageBox (*this, MessageBoxIconType::WarningIcon, "Warning", manualNotOpenedMessage);
 }
 
 String AboutComponent::getRowText (int row) const

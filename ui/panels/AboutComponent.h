@@ -16,7 +16,7 @@ namespace juce
     without ever showing the panel. Message thread.
 
         aboutPanel.setManualLocation ("Vantrel Zirna", {}, {});
-        aboutPanel.openManual();   // the manual, or the "Help file does not exist!" warning
+        aboutPanel.openManual();   // the manual, or a warning that it is missing or cannot be opened
 */
 class AboutComponent : public Component,
                        public Button::Listener
@@ -35,8 +35,12 @@ public:
 
     /** Opens the manual with the desktop's default application when it is a
         regular, non-executable file; otherwise shows the "Warning" message box
-        "Help file does not exist!" without waiting for it. */
+        "Help file does not exist!" without waiting for it. When no program can
+        be started to open it, the "Warning" box says manualNotOpenedMessage. */
     void openManual();
+
+    /** What the warning says when the manual is there but cannot be opened. */
+    static constexpr const char* manualNotOpenedMessage = "The manual could not be opened.";
 
     /** The text of row 1..4 as painted; empty for any other row. */
     String getRowText (int row) const;

@@ -17,6 +17,8 @@ namespace
     const String saveFailedMessage ("An error occurred while saving your preset");
     const String renameFailedMessage ("An error occurred while renaming your preset.");
     const String existingNameMessage ("A preset with this name already exists.");
+    const String fileGoneMessage ("This preset's file is no longer there: it may have been renamed or removed "
+                                  "in another instance of the plug-in.");
     const String nameRules ("Names must not be empty, begin with \"~\" or contain \"..\", "
                             "\"/\", \"\\\", \":\" or control characters.");
     const String bankRules ("Bank names must not begin with \"~\" or contain \"..\", "
@@ -239,6 +241,13 @@ void VantrelPresetMenuComponent::showLoadPresetDialog()
 
 void VantrelPresetMenuComponent::confirmOverwriteCurrentPreset (const File& presetShown)
 {
+    // Written back only as a new preset, and only when the user says so.
+    if (hasPath (presetShown) && ! presetShown.existsAsFile())
+    {
+        offerSaveAsNew (presetShown);
+        return;
+    }
+
     ZEK::AlertRequest question;
     question.title = "OVERWRITE PRESET";
     question.message = "Are you sure you want to overwrite current preset?";
@@ -258,14 +267,57 @@ void VantrelPresetMenuComponent::confirmOverwriteCurrentPreset (const File& pres
         }
 
         updateNameStyle();
-        showWarning (saveTitle, saveFailedMessage);
+
+        // The file went while the question was open.
+        if (model.isCurrentPreset (presetShown) && ! presetShown.existsAsFile())
+            offerSaveAsNew (presetShown);
+        else
+            showWarning (saveTitle, saveFailedMessage);
     });
+}
+
+void VantrelPresetMenuComponent::offerSaveAsNew (const File& goneFile)
+{
+    ZEK::AlertRequest question;
+    question.title = "OVERWRITE PRESET";
+    question.message = fileGoneMessage + " Save it as a new preset instead?";
+    question.buttons = { { "NO", 0 }, { "YES", 1 } };
+
+    ZEK::DialogLayer::showAlert (*this, question, [this, goneFile] (const ZEK::AlertResult& answer)
+    {
+        if (answer.button == 1)
+            showNewPresetDialog (bankOf (goneFile), goneFile.getFileNameWithoutExtension());
+    });
+}
+
+String VantrelPresetMenuComponent::bankOf (const File& presetFile) const
+{
+    const auto presetsFolder = model.getPresetsFolder();
+    const auto folder = presetFile.getParentDirectory();
+
+    if (hasPath (presetsFolder))
+    {
+        const auto userFolder = presetsFolder.getChildFile ("User");
+
+        if (folder == userFolder)
+            return {};
+
+        if (folder.getParentDirectory() == userFolder)
+            return folder.getFileName();
+    }
+
+    return suggestedBank();
+}
+
+String VantrelPresetMenuComponent::suggestedBank() const
+{
+    const auto banks = model.getUserBanks();
+    return banks.isEmpty() ? "Bank 1" : banks[0];
 }
 
 void VantrelPresetMenuComponent::showNewPresetDialog()
 {
-    const auto banks = model.getUserBanks();
-    showNewPresetDialog (banks.isEmpty() ? "Bank 1" : banks[0], "New Preset");
+    showNewPresetDialog (suggestedBank(), "New Preset");
 }
 
 void VantrelPresetMenuComponent::showNewPresetDialog (const String& bank, const String& name)
@@ -499,11 +551,13 @@ void VantrelPresetMenuComponent::editorHidden (Label* label, TextEditor& editor)
         refusal = "This preset name cannot be used. " + nameRules;
     else if (! hasPath (current))
         refusal = renameFailedMessage;
+    else if (! current.existsAsFile())
+        refusal = fileGoneMessage;
     else if (const auto target = current.getSiblingFile (newName + "." + model.presetExtension);
              target.exists() && target != current) // a change of case alone may name the same file
         refusal = existingNameMessage;
     else if (! model.renameCurrentPreset (newName))
-        refusal = renameFailedMessage;
+        refusal = current.existsAsFile() ? renameFailedMessage : fileGoneMessage; // it may have gone meanwhile
 
     if (refusal.isNotEmpty())
     {

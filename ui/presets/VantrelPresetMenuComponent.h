@@ -112,8 +112,13 @@ protected:
     void stepPreset (int step);
     void showLoadPresetDialog();
     void showSaveMenu();
-    /** Asks before overwriting the preset that was current when the save menu opened. */
+    /** Asks before overwriting the preset that was current when the save menu opened.
+        When its file is no longer there (another instance renamed or removed it),
+        nothing is written: offerSaveAsNew says so instead. */
     void confirmOverwriteCurrentPreset (const File& presetShown);
+    /** Says that the file of the preset is no longer there and, on YES, opens the
+        NEW PRESET dialog with the preset's bank and name filled in. */
+    void offerSaveAsNew (const File& goneFile);
     void showNewPresetDialog();
     /** The dialog with a bank and a name filled in (a bank not among the user banks
         is typed in; an empty one is left empty). */
@@ -145,6 +150,11 @@ private:
         is a factory one, which keeps its name. */
     void updateNameEditing();
     void writeNewPreset (const File& file);
+    /** The user bank a preset file lies in directly ("" for the User folder itself),
+        or suggestedBank() for a file anywhere else. */
+    String bankOf (const File& presetFile) const;
+    /** The first user bank, or "Bank 1" while there is none. */
+    String suggestedBank() const;
     void showWarning (const String& title, const String& message);
 
     ZEK::DeferredSingleClick nameClick { nameLabel, [this] { showLoadMenu(); } }; // a left click on the name

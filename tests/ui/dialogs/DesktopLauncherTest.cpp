@@ -2,6 +2,8 @@
 
 #include "ui/dialogs/DesktopLauncher.h"
 
+#include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,4 +121,59 @@ TEST_F (DesktopLauncherFixture, OnlyHttpAndHttpsAddressesOpen)
         else
             EXPECT_TRUE (started.empty()) << address;
     }
+}
+
+// The real runner: xdg-open is looked up on PATH (its absolute folders, in order)
+// and run from where it was found; without one nothing starts and the call says
+// so, for the editor to tell the user.
+TEST (DesktopLauncher, StartsXdgOpenFromPathOrSaysItCannot)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("path-", "", false);
+    const auto bin = folder.getChildFile ("bin"), other = folder.getChildFile ("other");
+    ASSERT_TRUE (bin.createDirectory() && other.createDirectory());
+    const auto opener = bin.getChildFile ("xdg-open");
+    const auto received = folder.getChildFile ("received");
+
+    const char* oldPath = std::getenv ("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    const auto setPath = [] (const juce::String& p) { setenv ("PATH", p.toRawUTF8(), 1); };
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+
+    struct Case { const char* what; int mode; juce::String path; bool opens; };
+    const Case cases[] = {
+        { "no xdg-open", -1, bin.getFullPathName(), false },
+        { "an xdg-open nobody may run", 0644, bin.getFullPathName(), false },
+        { "only in a relative folder", 0755, "bin", false },
+        { "after an empty folder", 0755, ":" + other.getFullPathName() + ":" + bin.getFullPathName(), true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        opener.deleteFile();
+        received.deleteFile();
+
+        if (c.mode >= 0)
+        {
+            ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + received.getFullPathName() + "'\n", false, false, "\n"));
+            chmod (opener.getFullPathName().toRawUTF8(), (mode_t) c.mode);
+        }
+
+        folder.setAsCurrentWorkingDirectory();
+        setPath (c.path);
+        const auto opened = DesktopLauncher::openWebPage ("https://www.example.com/zirna");
+        setPath (savedPath);
+        EXPECT_EQ (opened, c.opens);
+
+        if (c.opens)
+        {
+            for (int i = 0; i < 200 && received.loadFileAsString().isEmpty(); ++i)
+                juce::Thread::sleep (10);
+
+            EXPECT_EQ (received.loadFileAsString(), "https://www.example.com/zirna");
+        }
+    }
+
+    workingFolder.setAsCurrentWorkingDirectory();
+    folder.deleteRecursively();
 }

@@ -250,6 +250,114 @@ TEST_F (ProductDialogsOnDesktop, ReturnPressesTheDefaultButtonAndEscapeCancels)
     EXPECT_EQ (shownAlert(), nullptr);
 }
 
+// The NEW PRESET dialog's keyboard on the real window. What is typed goes where
+// the last press put it, also when the window system says that the window has
+// the keyboard back only after the press (the bank list or another window had
+// it); a press on the dialog's title leaves the keyboard where it was, and so
+// does the editor handing it to one of its own parts; Return in the bank box
+// saves and opens no list, with or without a bank; the bank's text being typed
+// blocks nothing, so that one press moves on to the name.
+TEST_F (ProductDialogsOnDesktop, NewPresetTakesTheKeysWhereTheLastPressPutThem)
+{
+    ZIRNA_REQUIRE_DISPLAY();
+
+    auto& e = openAt (2);
+    auto* peer = e.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto focused = [] { return juce::Component::getCurrentlyFocusedComponent(); };
+    const auto clickOn = [&] (juce::Component& c, juce::Point<int> at)
+    {
+        window->clickAt (e.getLocalPoint (&c, at).toFloat());
+        settle();
+    };
+    const auto bankTextOf = [] (juce::AlertWindow& alert) -> juce::Label*
+    {
+        for (auto* child : alert.getComboBoxComponent ("bank_name")->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label;
+
+        return nullptr;
+    };
+
+    struct Case
+    {
+        const char* what;
+        bool withBank;
+        std::function<void (juce::AlertWindow&, juce::Label& bankText)> act;
+        const char* saved;
+    };
+
+    const Case cases[] = {
+        { "a press into the name before the window has the keyboard back", true,
+          [&] (juce::AlertWindow& alert, juce::Label& bankText)
+          {
+              auto& name = *alert.getTextEditor ("preset_name");
+              bankText.grabKeyboardFocus();
+              peer->handleFocusLoss();                            // the bank list's window takes it
+              clickOn (name, name.getLocalBounds().getCentre());
+              peer->handleFocusGain();                            // the window system's word, late
+              EXPECT_EQ (focused(), &name);
+              type ("Qz");
+          },
+          "Alpha/Qz.vantrel" },
+        { "a press on the title, then the editor handing the keyboard to a part of its own", true,
+          [&] (juce::AlertWindow& alert, juce::Label& bankText)
+          {
+              bankText.grabKeyboardFocus();
+              clickOn (alert, { alert.getWidth() / 2, 12 });
+              EXPECT_EQ (focused(), &bankText);
+              e.mainContainer.grabKeyboardFocus();
+              settle();
+              EXPECT_EQ (focused(), &bankText);
+          },
+          "Alpha/New Preset.vantrel" },
+        { "no bank yet, Return in the bank box", false,
+          [&] (juce::AlertWindow&, juce::Label& bankText) { bankText.grabKeyboardFocus(); },
+          "Bank 1/New Preset.vantrel" },
+        { "the bank typed, then one press into the name", false,
+          [&] (juce::AlertWindow& alert, juce::Label&)
+          {
+              auto& name = *alert.getTextEditor ("preset_name");
+              alert.getComboBoxComponent ("bank_name")->showEditor();
+              settle();
+              EXPECT_EQ (modal().getNumModalComponents(), 0);
+              EXPECT_TRUE (name.getHighlightedRegion().isEmpty()) << "the name field still looks active";
+              type ("Pads");
+              clickOn (name, name.getLocalBounds().getCentre());
+              EXPECT_EQ (focused(), &name);
+              type ("Lead");
+          },
+          "Pads/Lead.vantrel" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        presets.deleteRecursively();
+
+        if (c.withBank)
+            user ("Alpha").createDirectory();
+
+        saveMenuThenAlert ("Save as new preset...");
+        auto* alert = shownAlert();
+        ASSERT_NE (alert, nullptr);
+        auto* bankText = bankTextOf (*alert);
+        ASSERT_NE (bankText, nullptr);
+
+        c.act (*alert, *bankText);
+        press (juce::KeyPress::returnKey);
+
+        EXPECT_EQ (modal().getNumModalComponents(), 0) << "a list opened";
+        EXPECT_EQ (shownAlert(), nullptr);
+        EXPECT_TRUE (user (c.saved).existsAsFile());
+        EXPECT_EQ (presets.findChildFiles (juce::File::findFiles, true, "*.vantrel").size(), 1);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        ZEK::DialogLayer::closeDialogsOf (e);
+        settle();
+    }
+}
+
 // What the screen shows of the editor right after a dialog closed is what it
 // showed before the dialog opened (the editor idle: no audio, no animation, the
 // pointer elsewhere).

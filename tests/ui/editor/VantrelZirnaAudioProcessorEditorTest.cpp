@@ -774,6 +774,48 @@ TEST_F (ProductEditor, OpenManualWithoutAManualWarns)
     EXPECT_TRUE (started.empty());
 }
 
+// Where the desktop has no program to open them with (no xdg-open), "Open manual"
+// and the web button say that the manual or the web page could not be opened.
+TEST_F (ProductEditor, OpenManualAndTheWebButtonSaySoWhenNothingCanOpenThem)
+{
+    ScriptedDialogs dialogs;
+    ZEK::DesktopLauncher::ScopedRunner noOpener { [] (const juce::StringArray&) { return false; } };
+
+    auto& e = open();
+    const auto manual = e.aboutPanel.manualFile;
+    ASSERT_TRUE (manual.getParentDirectory().createDirectory());
+    ASSERT_TRUE (manual.replaceWithText ("%PDF-1.4"));
+
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        { "The manual could not be opened.", [&]
+          {
+              dialogs.then (ZEK::DialogAnswer::menuItem (Editor::openManualItemId)).then (ZEK::DialogAnswer::cancel());
+              e.showSettingsMenuAction();
+          } },
+        { "The web page could not be opened. Its address is https://www.vantrel.example/", [&]
+          {
+              dialogs.then (ZEK::DialogAnswer::cancel());
+              e.webButton.triggerClick();
+          } },
+    };
+
+    for (const auto& [message, act] : cases)
+    {
+        SCOPED_TRACE (message);
+        dialogs.requests.clear();
+        act();
+        runPostedMessages();
+
+        ASSERT_FALSE (dialogs.requests.empty());
+        EXPECT_EQ (dialogs.last().kind, ZEK::DialogRequest::Kind::messageBox);
+        EXPECT_EQ (dialogs.last().alert.title, "Warning");
+        EXPECT_EQ (dialogs.last().alert.icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (dialogs.last().alert.message, message);
+    }
+
+    manual.getParentDirectory().deleteRecursively();
+}
+
 TEST_F (ProductEditor, SizeMenuListsTheSizesTicksTheCurrentAndSelects)
 {
     ScriptedDialogs dialogs;

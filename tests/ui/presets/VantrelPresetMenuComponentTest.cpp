@@ -348,19 +348,17 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
     {
         const char* what;
         int answer;
-        bool fileGone;
         bool diskFull;
-        float gainInFile;     // NaN: no file
+        float gainInFile;
         bool changedAfter;
         bool warned;
     };
 
-    const float none = std::numeric_limits<float>::quiet_NaN();
+    // A file that is gone: APresetRenamedOrRemovedElsewhereIsNeitherRenamedNorWrittenBackUnasked.
     const std::vector<Case> cases {
-        { "no", 0, false, false, 4.0f, true, false },
-        { "yes", 1, false, false, 11.0f, false, false },
-        { "file gone", 1, true, false, none, true, true },
-        { "disk full", 1, false, true, 4.0f, true, true },
+        { "no", 0, false, 4.0f, true, false },
+        { "yes", 1, false, 11.0f, false, false },
+        { "disk full", 1, true, 4.0f, true, true },
     };
 
     for (const auto& c : cases)
@@ -368,11 +366,6 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
         SCOPED_TRACE (c.what);
         writePreset (lead, 4.0f);
         loadAndEdit (lead, 11.0f);
-
-        if (c.fileGone)
-        {
-            ASSERT_TRUE (lead.deleteFile());
-        }
 
         dialogs.then (DialogAnswer::menuPath ({ "Overwrite current preset" }))
             .then (DialogAnswer::button (c.answer));
@@ -400,12 +393,8 @@ TEST_F (PresetBar, OverwriteAsksAndWritesOnlyWhenTheFileIsThere)
         if (c.warned)
             expectWarning (dialogs.last(), "Save preset", saveFailed);
 
-        if (std::isnan (c.gainInFile))
-            EXPECT_FALSE (lead.exists());
-        else
-            EXPECT_EQ (storedGain (lead), c.gainInFile);
-
-        EXPECT_EQ (treeOf (user ("Mine")).size(), c.fileGone ? 0u : 1u) << "a temporary file was left";
+        EXPECT_EQ (storedGain (lead), c.gainInFile);
+        EXPECT_EQ (treeOf (user ("Mine")).size(), 1u) << "a temporary file was left";
 
         EXPECT_EQ (model().changed.load(), c.changedAfter);
         EXPECT_EQ (nameIsItalic(), c.changedAfter);
@@ -432,6 +421,131 @@ TEST_F (PresetBar, OverwriteActsOnThePresetTheMenuWasShownFor)
     EXPECT_EQ (storedGain (lead), 4.0f);
     EXPECT_EQ (storedGain (bass), 5.0f);
     EXPECT_TRUE (model().changed.load());
+}
+
+// Another instance renamed the preset this one has loaded, or removed it. A rename
+// here says that the file is no longer there and changes nothing; "Overwrite
+// current preset" writes nothing unasked: it says so and offers to save the preset
+// as a new one, in NEW PRESET with its bank and name, which writes only on SAVE.
+// The same when the file goes while the overwrite question is open.
+TEST_F (PresetBar, APresetRenamedOrRemovedElsewhereIsNeitherRenamedNorWrittenBackUnasked)
+{
+    const auto lead = writePreset (user ("Mine/Lead.vantrel"), 4.0f);
+    const auto renamedElsewhere = user ("Mine/Lead 2.vantrel");
+    const juce::String gone = "This preset's file is no longer there: it may have been renamed or removed "
+                              "in another instance of the plug-in.";
+    makeBar();
+
+    enum class Step { rename, overwrite, overwriteAnsweredAfterTheFileWent };
+
+    struct Case
+    {
+        const char* what;
+        Step step;
+        std::vector<DialogAnswer> answers; // after the save menu's item, when overwriting
+        bool written;                      // Mine/Lead.vantrel written again, as a new preset
+    };
+
+    const std::vector<Case> cases {
+        { "a rename", Step::rename, {}, false },
+        { "overwrite, NO", Step::overwrite, { DialogAnswer::button (0) }, false },
+        { "overwrite, YES, then CANCEL", Step::overwrite, { DialogAnswer::button (1), DialogAnswer::button (0) }, false },
+        { "overwrite, YES, then SAVE", Step::overwrite, { DialogAnswer::button (1), DialogAnswer::button (1) }, true },
+        { "the file gone while overwrite asks", Step::overwriteAnsweredAfterTheFileWent, { DialogAnswer::button (0) }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        renamedElsewhere.deleteFile();
+        writePreset (lead, 4.0f);
+        loadAndEdit (lead, 11.0f);
+
+        // Another instance with the same preset renames it.
+        const auto renameElsewhere = [&]
+        {
+            PresetTestProcessor other;
+            ASSERT_TRUE (other.presetManager->loadPreset (lead, true));
+            ASSERT_TRUE (other.presetManager->renameCurrentPreset ("Lead 2"));
+        };
+
+        const auto requestsBefore = dialogs.requests.size();
+
+        if (c.step == Step::rename)
+        {
+            renameElsewhere();
+            const auto before = treeOf (presets);
+            dialogs.then (DialogAnswer::cancel());
+            juce::TextEditor editor;
+            editor.setText ("Lead 3", false);
+            bar->getNameLabel().setText ("Lead 3", juce::dontSendNotification);
+            bar->editorHidden (&bar->getNameLabel(), editor);
+            settle();
+
+            expectWarning (dialogs.last(), "Rename preset", gone);
+            EXPECT_TRUE (treeOf (presets) == before) << "files changed";
+            EXPECT_EQ (shownName(), "Lead");
+        }
+        else
+        {
+            dialogs.then (DialogAnswer::menuPath ({ "Overwrite current preset" }));
+
+            if (c.step == Step::overwrite)
+            {
+                renameElsewhere();
+            }
+            else
+            {
+                // The question about the file that is there stays open while it goes.
+                dialogs.then (DialogAnswer::leaveOpen());
+            }
+
+            for (const auto& answer : c.answers)
+                dialogs.then (answer);
+
+            press (bar->getSaveButton());
+
+            if (c.step == Step::overwriteAnsweredAfterTheFileWent)
+            {
+                const auto question = dialogs.last().id;
+                expectQuestion (dialogs.last(), "OVERWRITE PRESET", "Are you sure you want to overwrite current preset?", "NO", "YES");
+                renameElsewhere();
+                ASSERT_TRUE (ZEK::DialogLayer::answer (question, DialogAnswer::button (1)));
+                settle();
+            }
+
+            // The menu, maybe the question that was open, then what tells of the file.
+            const auto offered = requestsBefore + (c.step == Step::overwrite ? 1u : 2u);
+            ASSERT_GT (dialogs.requests.size(), offered);
+            expectQuestion (dialogs.requests[offered], "OVERWRITE PRESET", gone + " Save it as a new preset instead?", "NO", "YES");
+
+            if (c.answers.size() > 1)
+            {
+                // NEW PRESET, filled in with the preset's bank and name.
+                ASSERT_EQ (dialogs.requests.size(), offered + 2);
+                const auto& dialog = dialogs.last().alert;
+                EXPECT_EQ (dialog.title, "NEW PRESET");
+                EXPECT_EQ (dialog.fields[0].initialValue(), "Mine");
+                EXPECT_EQ (dialog.fields[1].initialValue(), "Lead");
+            }
+            else
+            {
+                EXPECT_EQ (dialogs.requests.size(), offered + 1);
+            }
+        }
+
+        bar->timerCallback();
+        EXPECT_EQ (storedGain (renamedElsewhere), 4.0f) << "the other instance's file changed";
+        EXPECT_EQ (lead.existsAsFile(), c.written);
+        EXPECT_EQ (model().changed.load(), ! c.written);
+        EXPECT_EQ (nameIsItalic(), ! c.written);
+
+        if (c.written)
+        {
+            EXPECT_EQ (storedGain (lead), 11.0f);
+            EXPECT_EQ (model().getCurrentPresetFile(), lead);
+        }
+    }
 }
 
 //==============================================================================
