@@ -11,7 +11,7 @@ packages=(
     build-essential cmake pkg-config git
     juce-modules-source juce-tools
     libboost-dev googletest libgtest-dev libbenchmark-dev
-    clang libclang-rt-14-dev llvm-14
+    clang libclang-rt-14-dev llvm-14 lld-14
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libgl-dev
     libxtst-dev libpng-dev
