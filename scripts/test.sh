@@ -71,13 +71,15 @@ if [ "${ZIRNA_QUICK:-0}" != "1" ]; then
 
     echo "== Thread sanitizer: threaded tests"
     # A test program of the threaded tests alone, on the shared code built with
-    # the thread sanitizer, and the module tests against the module built the same way.
+    # the thread sanitizer, and the module tests against the module built the same way:
+    # the host-thread calls beside audio, the release orders and the state calls made
+    # while the host's UI thread waits, each under a watchdog.
     tsan="$root/build/tsan"
     cmake -S "$root" -B "$tsan" -DCMAKE_BUILD_TYPE=Sanitize \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DZIRNA_SANITIZE=thread -DZIRNA_BUILD_TOOLS=OFF -DZIRNA_THREADED_TESTS_ONLY=ON "${artwork_generator[@]}"
     timed "build" cmake --build "$tsan" --target zirna_tests zirna_module_tests -j "$jobs"
-    (cd "$tsan" && ZIRNA_MODULE_RACE_SECONDS=30 timed "tests" with_display ctest --output-on-failure -j "$jobs" -R 'Threaded')
+    (cd "$tsan" && ZIRNA_MODULE_RACE_SECONDS=30 timed "tests" with_display ctest --output-on-failure -j "$jobs" -R 'Threaded|ModuleRelease|ModuleUiThread')
 fi
 
 echo "== Release build: every test"

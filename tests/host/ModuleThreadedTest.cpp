@@ -10,6 +10,7 @@
 // the parameter tree while the message thread may be reading it. ZIRNA_MODULE_RACE_SECONDS sets
 // how long it runs (5 s unless told).
 #include "host/BareModule.h"
+#include "host/Watchdog.h"
 #include "host/ModuleTestSupport.h"
 #include "host/ParameterChanges.h"
 
@@ -75,6 +76,8 @@ bool holdsEveryValue (const std::vector<char>& state)
 TEST (ModuleThreaded, StateAndControllerCallsOnAHostThreadWhileAutomatedAudioRuns)
 {
     constexpr int32 blockSize = 256;
+    // Made first, so that it also watches the instance's release at the end.
+    const Watchdog watchdog (raceSeconds() + 60.0, "host-thread calls beside automated audio");
     BareModule module (blockSize);
     ASSERT_EQ (module.error(), "");
 
