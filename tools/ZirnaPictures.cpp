@@ -550,6 +550,7 @@ void writeDialogs (PictureSource&, const juce::File& out)
     lead.getParentDirectory().createDirectory();
     if (! presets.savePresetAs (lead) || ! presets.loadPreset (lead, false))
         fail ("cannot save a user preset");
+    const auto aside = lead.getSiblingFile ("Lead moved.vantrel");
 
     ShowAlerts responder;
     ZEK::DialogLayer::ScopedResponder installed (responder);
@@ -581,6 +582,9 @@ void writeDialogs (PictureSource&, const juce::File& out)
             { "name_warning", { ZEK::DialogAnswer::menuPath ({ "Save as new preset..." }),
                                 ZEK::DialogAnswer::button (1, { { "preset_name", "a/b" } }) }, save },
             { "warning", {}, [editor] { editor->aboutPanel.openManual(); } },
+            // The current preset's file renamed elsewhere: the longest question.
+            { "preset_gone", { ZEK::DialogAnswer::menuPath ({ "Overwrite current preset" }) },
+              [&] { lead.moveFileTo (aside); save(); } },
         };
 
         const char* sizeNames[] = { "", "small", "medium", "large" };
@@ -606,6 +610,9 @@ void writeDialogs (PictureSource&, const juce::File& out)
                 ZEK::DialogLayer::closeDialogsOf (bar);
                 ZEK::DialogLayer::closeDialogsOf (editor->aboutPanel);
                 runMessageLoopFor (20);
+
+                if (aside.existsAsFile() && ! aside.moveFileTo (lead))
+                    fail ("cannot put the user preset back");
             }
         }
 

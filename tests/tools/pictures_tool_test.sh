@@ -67,9 +67,9 @@ if [ -z "${DISPLAY:-}" ]; then
         echo "FAIL dialogs without a display: $(cat "$work/err")"; failed=$((failed + 1))
     fi
 elif "$tool" "$work/dialogs" --set dialogs >/dev/null 2>"$work/err" \
-   && [ "$(ls "$work/dialogs"/dialog_*.png | wc -l)" -eq 12 ] \
+   && [ "$(ls "$work/dialogs"/dialog_*.png | wc -l)" -eq 15 ] \
    && [ "$(png_size "$work/dialogs/dialog_new_preset_small.png")" = "420x604" ]; then
-    echo "ok   dialogs: 12 pictures"; passed=$((passed + 1))
+    echo "ok   dialogs: 15 pictures"; passed=$((passed + 1))
 else
     echo "FAIL dialogs: $(cat "$work/err"; ls "$work/dialogs" 2>/dev/null | wc -l) files"; failed=$((failed + 1))
 fi
